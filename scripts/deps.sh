@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the program needs to build, run and test.
+# As root it installs what is missing; otherwise it prints the apt-get line and stops.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config python3
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
+  libgl-dev libxcb1-dev libxcb-xkb-dev
+  libzint-dev libqpdf-dev qpdf
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-wine fonts-liberation2 fonts-dejavu-core
+  xvfb xauth x11-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  zbar-tools poppler-utils imagemagick
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Run as root:"
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

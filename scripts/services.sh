@@ -1,0 +1,28 @@
+# Services the tests need, started on this machine only: an X server (Xvfb) for the tests that
+# need a real display, and a CUPS server with a PDF printer queue for the printing test.
+# Sourced by scripts/test.sh.
+
+start_test_services() {
+  if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    export DISPLAY=:93
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    TERSA_XVFB_PID=$!
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+  if [ "$(id -u)" -eq 0 ] && command -v cupsd >/dev/null; then
+    if ! lpstat -r >/dev/null 2>&1; then
+      cupsd >/dev/null 2>&1 || true
+      for _ in $(seq 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+    fi
+    if ! lpstat -p TersaPDF >/dev/null 2>&1; then
+      lpadmin -p TersaPDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 \
+        || lpadmin -p TersaPDF -E -v cups-pdf:/ -m everywhere >/dev/null 2>&1 || true
+    fi
+  fi
+}
+
+stop_test_services() {
+  if [ -n "${TERSA_XVFB_PID:-}" ]; then
+    kill "$TERSA_XVFB_PID" 2>/dev/null || true
+  fi
+}

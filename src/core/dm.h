@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/table.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class TCWindowThread;
+class QFileDialog;
+
+// The data module: every table of a run and the state shared by the wizard, the pickers and
+// the documents. One instance, DM, lives from start-up to the end of the program.
+//
+// Methods that belong to one subsystem are defined next to that subsystem's rules
+// (territory.cpp, regnum.cpp, ...); this file only gathers the one instance of the state.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Applicant record and working tables.
+    Table *mdStudent;
+    Table *mdSubjLang;
+    Table *mdOther;
+    // Reference tables.
+    Table *mdProcess;
+    Table *mdRegions;
+    Table *mdRegCenters;
+    Table *mdDocTypes;
+    Table *mdStreetTypes;
+    Table *mdRegTypes;
+    Table *mdUmovi;
+    Table *mdSubjects;
+    Table *mdLangs;
+    Table *mdLangsLitW;
+    Table *mdStudyLangs;
+    Table *mdSubjLangTrans;
+    Table *mdEOTypes;
+    Table *mdKOATUU;
+    Table *mdSchools;
+    Table *mdTERSAState;
+
+    QList<Table *> tables() const;
+    Table *table(const QString &name) const;  // nullptr when unknown
+
+    // Opens a table; a reference table loads its compiled rows on the first opening.
+    void openTable(Table *t);
+    // The applicant record as the splash prepares it: one empty row, posted, kept in edit state.
+    void prepareStudent();
+    // Every table in the order the splash opens them (used by tests and tools).
+    void openAll();
+
+    // Module state, one instance for the whole run.
+    QString CurrRegID = QStringLiteral("00");
+    int TerFilterMode = 1;
+    QString CurrTerMask = QStringLiteral("0000000000");
+    static const QString DividedCities;
+    static const QString CampaignYear;
+    static const QDate BirthCertLimit;
+    static constexpr int MaxSubjCnt = 4;
+    static constexpr int MaxForeignCnt = 1;
+    static constexpr int DefLangID = 1;
+    bool RegInProgress = false;
+
+    // Filter rules.
+    bool mdRegTypesFilterRecord(const Table &t, int row) const;
+    bool mdKOATUUFilterRecord(const Table &t, int row) const;
+    bool mdSchoolsFilterRecord(const Table &t, int row) const;
+
+    // The wait indicator and the save dialog live with the data module; the widget side
+    // creates them (they need a display), the rules here never touch them.
+    TCWindowThread *wtWait = nullptr;
+    QFileDialog *SVD = nullptr;
+
+private:
+    Table *make(const QString &name, QList<FieldDef> fields, const QString &resource = {});
+    QHash<Table *, QString> m_resources;
+    QSet<Table *> m_loaded;
+};
+
+extern TDM *DM;
+
+// Loads the rows of a table from its compiled text (see data/tables/). Throws TableError
+// naming the table, the line and the reason when the text does not fit the table.
+QVector<Table::Row> parseTableText(const Table &t, const QByteArray &text);

@@ -1,0 +1,349 @@
+#include "core/table.h"
+
+#include <QDate>
+
+Table::Table(QString name, QList<FieldDef> fields, QObject *parent)
+    : QObject(parent), m_name(std::move(name)), m_fields(std::move(fields))
+{
+    setObjectName(m_name);
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fieldIndex.insert(m_fields[i].name, i);
+}
+
+int Table::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name, -1);
+}
+
+int Table::requireField(const QString &name) const
+{
+    const int f = fieldIndex(name);
+    if (f < 0)
+        throw TableError(QStringLiteral("%1: no field %2").arg(m_name, name).toStdString());
+    return f;
+}
+
+void Table::checkField(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        throw TableError(QStringLiteral("%1: no field #%2").arg(m_name).arg(field).toStdString());
+}
+
+QString Table::keyText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+
+void Table::setRows(QVector<Row> rows)
+{
+    for (Row &r : rows)
+        r.resize(fieldCount());
+    m_rows = std::move(rows);
+    rebuildIndexes();
+    applyFilter();
+    m_current = -1;
+    if (isActive())
+        first();
+    emit rowsReset();
+}
+
+void Table::clearRows()
+{
+    setRows({});
+}
+
+void Table::open()
+{
+    if (m_state == State::Inactive)
+        m_state = State::Browse;
+    first();
+    emit stateChanged();
+}
+
+void Table::close()
+{
+    m_state = State::Inactive;
+    m_current = -1;
+    m_eof = true;
+    emit stateChanged();
+}
+
+void Table::append()
+{
+    if (!isActive())
+        throw TableError(QStringLiteral("%1: append on a closed table").arg(m_name).toStdString());
+    m_rows.append(Row(fieldCount()));
+    const int row = rowCount() - 1;
+    for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it)
+        it.value()[QString()].append(row);
+    m_visibleMask.append(true);
+    if (m_filtered) {
+        if (m_filterRule && !m_filterRule(*this, row))
+            m_visibleMask[row] = false;
+        else
+            m_visible.append(row);
+    }
+    m_state = State::Insert;
+    setCurrentInternal(row);
+    emit rowsReset();
+    emit stateChanged();
+}
+
+void Table::edit()
+{
+    if (m_current < 0)
+        throw TableError(QStringLiteral("%1: edit without a current row").arg(m_name).toStdString());
+    m_state = State::Edit;
+    emit stateChanged();
+}
+
+void Table::post()
+{
+    if (m_state == State::Edit || m_state == State::Insert) {
+        m_state = State::Browse;
+        emit stateChanged();
+    }
+}
+
+void Table::setFiltered(bool on)
+{
+    m_filtered = on;
+    applyFilter();
+}
+
+void Table::refilter()
+{
+    setFiltered(false);
+    setFiltered(true);
+}
+
+void Table::applyFilter()
+{
+    m_visible.clear();
+    m_visibleMask.fill(true, rowCount());
+    if (m_filtered) {
+        m_visible.reserve(rowCount());
+        for (int r = 0; r < rowCount(); ++r) {
+            const bool ok = !m_filterRule || m_filterRule(*this, r);
+            m_visibleMask[r] = ok;
+            if (ok)
+                m_visible.append(r);
+        }
+    }
+    if (m_current >= 0 && !isVisible(m_current))
+        first();
+    else if (m_current < 0 && isActive())
+        first();
+    emit filterApplied();
+}
+
+int Table::positionOf(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    if (!m_filtered)
+        return row;
+    if (!m_visibleMask[row])
+        return -1;
+    const auto it = std::lower_bound(m_visible.begin(), m_visible.end(), row);
+    return int(it - m_visible.begin());
+}
+
+void Table::setCurrentInternal(int row)
+{
+    m_current = row;
+    m_eof = row < 0;
+    emit currentChanged(row);
+}
+
+bool Table::first()
+{
+    setCurrentInternal(visibleCount() > 0 ? visibleRow(0) : -1);
+    return m_current >= 0;
+}
+
+bool Table::last()
+{
+    setCurrentInternal(visibleCount() > 0 ? visibleRow(visibleCount() - 1) : -1);
+    return m_current >= 0;
+}
+
+bool Table::next()
+{
+    const int pos = recNo();
+    if (pos < 0 || pos + 1 >= visibleCount()) {
+        m_eof = true;
+        return false;
+    }
+    setCurrentInternal(visibleRow(pos + 1));
+    return true;
+}
+
+bool Table::prior()
+{
+    const int pos = recNo();
+    if (pos <= 0)
+        return false;
+    setCurrentInternal(visibleRow(pos - 1));
+    return true;
+}
+
+bool Table::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount() || !isVisible(row))
+        return false;
+    setCurrentInternal(row);
+    return true;
+}
+
+QVariant Table::value(const QString &field) const
+{
+    return value(requireField(field));
+}
+
+QVariant Table::value(int field) const
+{
+    checkField(field);
+    if (m_current < 0)
+        return QVariant();
+    return valueAt(m_current, field);
+}
+
+QVariant Table::valueAt(int row, int field) const
+{
+    if (auto it = m_calculated.constFind(field); it != m_calculated.constEnd())
+        return it.value()(*this, row);
+    return m_rows[row][field];
+}
+
+void Table::setValue(const QString &field, const QVariant &v)
+{
+    setValue(requireField(field), v);
+}
+
+void Table::setValue(int field, const QVariant &v)
+{
+    checkField(field);
+    if (m_current < 0)
+        throw TableError(QStringLiteral("%1: no current row to write %2")
+                             .arg(m_name, m_fields[field].name).toStdString());
+    if (m_readOnly)
+        throw TableError(QStringLiteral("%1 is read-only").arg(m_name).toStdString());
+    setRawValue(m_current, field, v);
+}
+
+void Table::setRawValue(int row, int field, const QVariant &v)
+{
+    checkField(field);
+    QVariant &slot = m_rows[row][field];
+    if (slot == v && slot.isNull() == v.isNull())
+        return;
+    if (m_indexes.contains(field)) {
+        auto &idx = m_indexes[field];
+        idx[keyText(slot)].removeOne(row);
+        auto &list = idx[keyText(v)];
+        list.insert(std::lower_bound(list.begin(), list.end(), row), row);
+    }
+    slot = v;
+    emit valueChanged(row, field);
+}
+
+void Table::addIndex(const QString &field)
+{
+    m_indexes.insert(requireField(field), {});
+    rebuildIndexes();
+}
+
+bool Table::hasIndex(const QString &field) const
+{
+    return m_indexes.contains(fieldIndex(field));
+}
+
+void Table::rebuildIndexes()
+{
+    for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it) {
+        auto &idx = it.value();
+        idx.clear();
+        idx.reserve(rowCount());
+        const int f = it.key();
+        for (int r = 0; r < rowCount(); ++r)
+            idx[keyText(m_rows[r][f])].append(r);
+    }
+}
+
+QList<int> Table::rowsWithValue(const QString &field, const QVariant &key) const
+{
+    const int f = requireField(field);
+    if (auto it = m_indexes.constFind(f); it != m_indexes.constEnd())
+        return it.value().value(keyText(key));
+    QList<int> out;
+    const QString k = keyText(key);
+    for (int r = 0; r < rowCount(); ++r)
+        if (keyText(m_rows[r][f]) == k && m_rows[r][f].isNull() == key.isNull())
+            out.append(r);
+    return out;
+}
+
+int Table::findRow(const QString &field, const QVariant &key) const
+{
+    if (key.isNull())
+        return -1;
+    for (int r : rowsWithValue(field, key))
+        if (isVisible(r) && !m_rows[r][fieldIndex(field)].isNull())
+            return r;
+    return -1;
+}
+
+bool Table::locate(const QString &field, const QVariant &key)
+{
+    const int r = findRow(field, key);
+    if (r < 0)
+        return false;
+    setCurrentInternal(r);
+    return true;
+}
+
+bool Table::locate(const QStringList &fields, const QVariantList &keys)
+{
+    if (fields.isEmpty() || fields.size() != keys.size())
+        return false;
+    QList<int> idx;
+    for (const QString &f : fields)
+        idx.append(requireField(f));
+    for (int r : rowsWithValue(fields[0], keys[0])) {
+        if (!isVisible(r))
+            continue;
+        bool all = true;
+        for (int i = 1; i < idx.size() && all; ++i) {
+            const QVariant &v = m_rows[r][idx[i]];
+            all = !v.isNull() && !keys[i].isNull() && keyText(v) == keyText(keys[i]);
+        }
+        if (all) {
+            setCurrentInternal(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Table::lookup(const QString &keyField, const QVariant &key, const QString &resultField) const
+{
+    const int rf = requireField(resultField);
+    const int r = findRow(keyField, key);
+    return r < 0 ? QVariant() : valueAt(r, rf);
+}
+
+void Table::setCalculated(const QString &field, std::function<QVariant(const Table &, int)> calc)
+{
+    m_calculated.insert(requireField(field), std::move(calc));
+}
+
+void Table::enableControls()
+{
+    if (m_frozen > 0 && --m_frozen == 0)
+        emit rowsReset();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+enum class FieldType { Integer, String, Date, Guid, Blob };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int width = 0;  // characters (Windows-1251 bytes) for String and Guid; 0 otherwise
+};
+
+// Raised for a misuse of a table (unknown field, no current row, writing a read-only table).
+class TableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One in-memory table: typed fields, rows in stored order, a current row, hash indexes for
+// keys, an optional filter rule and an edit state. Every value is a QVariant; an invalid
+// (default-constructed) QVariant is Null, which is distinct from an empty string.
+//
+// Rows are addressed two ways: by storage index (0..rowCount()-1, every row whatever the
+// filter) and by position among the rows the filter accepts (0..visibleCount()-1).
+class Table : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Row = QVector<QVariant>;
+    using FilterRule = std::function<bool(const Table &, int row)>;
+
+    Table(QString name, QList<FieldDef> fields, QObject *parent = nullptr);
+
+    const QString &tableName() const { return m_name; }
+    const QList<FieldDef> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    int fieldIndex(const QString &name) const;  // -1 when the table has no such field
+    int requireField(const QString &name) const;  // throws TableError when missing
+
+    // Storage (every row, whatever the filter).
+    int rowCount() const { return int(m_rows.size()); }
+    const QVariant &raw(int row, int field) const { return m_rows[row][field]; }
+    QVariant raw(int row, const QString &field) const { return m_rows[row][requireField(field)]; }
+    const Row &rowAt(int row) const { return m_rows[row]; }
+    QVariant valueAt(int row, int field) const;  // like raw() but computes calculated fields
+    QVariant valueAt(int row, const QString &field) const { return valueAt(row, requireField(field)); }
+    // Replaces every row; rebuilds the indexes and the filter; the current row becomes the first.
+    void setRows(QVector<Row> rows);
+    void clearRows();
+
+    // Opening and state. A closed table has no current row.
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    void append();  // adds an all-Null row at the end, makes it current, state Insert
+    void edit();    // state Edit on the current row
+    void post();    // back to Browse
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Filter. The rule is applied when the filter is switched on, and again each time it is
+    // switched off and on (refilter()). With the filter off every row is visible.
+    void setFilterRule(FilterRule rule) { m_filterRule = std::move(rule); }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    void refilter();  // off and on again
+    int visibleCount() const { return m_filtered ? int(m_visible.size()) : rowCount(); }
+    int visibleRow(int pos) const { return m_filtered ? m_visible[pos] : pos; }
+    bool isVisible(int row) const { return !m_filtered || m_visibleMask[row]; }
+    int positionOf(int row) const;  // position among visible rows, -1 when hidden
+
+    // Cursor over the visible rows.
+    int currentRow() const { return m_current; }  // storage index, -1 when none
+    int recNo() const { return m_current < 0 ? -1 : positionOf(m_current); }
+    bool first();
+    bool last();
+    bool next();   // false at the end (the current row stays)
+    bool prior();  // false at the start
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return visibleCount() == 0; }
+    bool setCurrentRow(int row);  // storage index; false (unchanged) when hidden or out of range
+
+    // Fields of the current row.
+    QVariant value(const QString &field) const;
+    QVariant value(int field) const;
+    QString text(const QString &field) const { return value(field).toString(); }  // Null -> ""
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    void setValue(const QString &field, const QVariant &v);
+    void setValue(int field, const QVariant &v);
+    void setRawValue(int row, int field, const QVariant &v);  // any row, no state check
+
+    // Keys. An index covers every stored row; locate() and lookup() honour the filter.
+    void addIndex(const QString &field);
+    bool hasIndex(const QString &field) const;
+    QList<int> rowsWithValue(const QString &field, const QVariant &key) const;  // all rows, stored order
+    int findRow(const QString &field, const QVariant &key) const;  // first visible row, -1 when none
+    bool locate(const QString &field, const QVariant &key);
+    bool locate(const QStringList &fields, const QVariantList &keys);
+    QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
+
+    // Calculated fields: a field whose value is computed from the row whenever it is read.
+    void setCalculated(const QString &field, std::function<QVariant(const Table &, int row)> calc);
+
+    // Display freezing, for walks that should not make views repaint.
+    void disableControls() { ++m_frozen; }
+    void enableControls();
+    bool controlsDisabled() const { return m_frozen > 0; }
+
+    static QString keyText(const QVariant &v);
+
+signals:
+    void valueChanged(int row, int field);
+    void currentChanged(int row);
+    void rowsReset();      // rows replaced or appended
+    void filterApplied();  // the set of visible rows may have changed
+    void stateChanged();
+
+private:
+    void rebuildIndexes();
+    void applyFilter();
+    void checkField(int field) const;
+    void setCurrentInternal(int row);
+
+    QString m_name;
+    QList<FieldDef> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QVector<Row> m_rows;
+    QHash<int, QHash<QString, QList<int>>> m_indexes;  // field -> key text -> rows
+    QHash<int, std::function<QVariant(const Table &, int)>> m_calculated;
+    FilterRule m_filterRule;
+    bool m_filtered = false;
+    QVector<int> m_visible;
+    QVector<bool> m_visibleMask;
+    int m_current = -1;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    bool m_readOnly = false;
+    int m_frozen = 0;
+};

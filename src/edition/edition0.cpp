@@ -1,0 +1,3 @@
+#include "core/edition.h"
+
+extern const int PrisonEdition = 0;

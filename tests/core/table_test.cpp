@@ -1,0 +1,68 @@
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small table with a key, a second field and a filter on the second field.
+struct TableFixture : ::testing::Test {
+    Table t{"t", {{"ID", FieldType::Integer, 0}, {"Name", FieldType::String, 10}}};
+    void SetUp() override
+    {
+        t.addIndex("ID");
+        t.setRows({{1, "a"}, {2, "b"}, {3, QVariant()}, {4, "b"}});
+        t.open();
+    }
+};
+
+TEST_F(TableFixture, LocateAndLookupByKey)
+{
+    EXPECT_TRUE(t.locate("ID", 3));
+    EXPECT_TRUE(t.value("Name").isNull());
+    t.first();
+    EXPECT_EQ(t.lookup("ID", 2, "Name").toString(), "b");
+    EXPECT_EQ(t.currentRow(), 0) << "lookup must not move the current row";
+    EXPECT_FALSE(t.locate("ID", 9));
+    EXPECT_EQ(t.currentRow(), 0) << "a failed locate leaves the current row";
+    EXPECT_TRUE(t.lookup("ID", 9, "Name").isNull());
+}
+
+TEST_F(TableFixture, FilterHidesRowsFromCursorAndLocate)
+{
+    t.setFilterRule([](const Table &tb, int row) { return tb.raw(row, 1).toString() == "b"; });
+    t.setFiltered(true);
+    EXPECT_EQ(t.visibleCount(), 2);
+    EXPECT_EQ(t.currentRow(), 1) << "the current row moves to the first visible one";
+    EXPECT_FALSE(t.locate("ID", 1));
+    EXPECT_TRUE(t.next());
+    EXPECT_EQ(t.value("ID").toInt(), 4);
+    EXPECT_FALSE(t.next());
+    EXPECT_TRUE(t.eof());
+    t.setFiltered(false);
+    EXPECT_EQ(t.visibleCount(), 4);
+}
+
+TEST_F(TableFixture, IndexFollowsWrites)
+{
+    t.locate("ID", 2);
+    t.setValue("ID", 20);
+    EXPECT_EQ(t.findRow("ID", 2), -1);
+    EXPECT_EQ(t.findRow("ID", 20), 1);
+}
+
+TEST_F(TableFixture, NullIsNotEmpty)
+{
+    t.locate("ID", 1);
+    t.setValue("Name", QString(""));
+    EXPECT_FALSE(t.value("Name").isNull());
+    t.setValue("Name", QVariant());
+    EXPECT_TRUE(t.value("Name").isNull());
+}
+
+TEST(Table, UnknownFieldThrows)
+{
+    Table t{"t", {{"ID", FieldType::Integer, 0}}};
+    EXPECT_THROW(t.value("Nope"), TableError);
+}
+
+}  // namespace

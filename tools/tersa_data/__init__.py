@@ -1,0 +1,1 @@
+"""Builders of the program's reference tables (see tools/build_data.py)."""

@@ -10,13 +10,15 @@ start_test_services() {
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   fi
   if [ "$(id -u)" -eq 0 ] && command -v cupsd >/dev/null; then
-    if ! lpstat -r >/dev/null 2>&1; then
+    # lpstat -r exits 0 whether or not the scheduler runs; only its text tells.
+    if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
       cupsd >/dev/null 2>&1 || true
-      for _ in $(seq 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+      for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
     fi
     if ! lpstat -p TersaPDF >/dev/null 2>&1; then
-      lpadmin -p TersaPDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 \
-        || lpadmin -p TersaPDF -E -v cups-pdf:/ -m everywhere >/dev/null 2>&1 || true
+      # cups-pdf writes a root job to ~/PDF and a remote one to /var/spool/cups-pdf/ANONYMOUS
+      # (Out and AnonDirName of /etc/cups/cups-pdf.conf); the printing test looks in both.
+      lpadmin -p TersaPDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
     fi
   fi
 }

@@ -27,7 +27,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from tersa_data import small_tables, tsv  # noqa: E402
+import collections  # noqa: E402
+
+from tersa_data import checks, koatuu, regcenters, schools, small_tables, tsv  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLES = os.path.join(ROOT, "data", "tables")
@@ -46,10 +48,56 @@ def build_small():
         emit(stem, key, fields, small_tables.as_dicts(table))
 
 
+def fail_on(faults, what):
+    if faults:
+        for f in faults[:50]:
+            print("  " + f, file=sys.stderr)
+        raise tsv.DataError("%s: %d faults (first ones above)" % (what, len(faults)))
+
+
+def print_counts(title, counts):
+    print(title)
+    for key, value in counts.items():
+        print("  %-78s %6d" % (key, value))
+
+
 def main(argv):
     raw = os.path.abspath(argv[1] if len(argv) > 1 else DEFAULT_RAW)
+    if not os.path.isdir(raw):
+        raise tsv.DataError("raw directory %s not found" % raw)
     os.makedirs(TABLES, exist_ok=True)
     build_small()
+
+    regions = {r[0]: (r[1], r[2]) for r in small_tables.REGIONS[3]}
+    ter_stats = collections.Counter()
+    ter_rows, units = koatuu.build(raw, regions, ter_stats)
+    fail_on(checks.check_koatuu(ter_rows, units, regions), "koatuu.tsv")
+    emit("koatuu", "TerID", koatuu.FIELDS, ter_rows)
+
+    school_stats = collections.Counter()
+    school_rows = schools.build(raw, units, regions, school_stats)
+    eo_types = {r[0] for r in small_tables.EO_TYPES[3]}
+    street_types = {r[0] for r in small_tables.STREET_TYPES[3]}
+    fail_on(checks.check_schools(school_rows, ter_rows, eo_types, street_types), "schools.tsv")
+    emit("schools", "EOID", schools.FIELDS, school_rows)
+
+    centre_rows = regcenters.build(units, school_rows)
+    emit("regcenters", "RCID", regcenters.FIELDS, centre_rows, regcenters.COMMENTS)
+
+    by_kind = collections.Counter(r["TerType"] for r in ter_rows)
+    print_counts("Territorial units by kind (%d):" % len(ter_rows),
+                 {"%d %s" % (k, koatuu.KIND_NAMES[k]): by_kind[k] for k in sorted(by_kind)})
+    print_counts("Classifier rows:", ter_stats)
+    print_counts("Schools and institutions (%d):" % len(school_rows), school_stats)
+    final = collections.Counter()
+    for r in school_rows:
+        final["IsPrison %d" % r["IsPrison"]] += 1
+        final["StreetType 0 (no street)"] += r["StreetType"] == 0
+        final["StreetType Null (street without a kind)"] += r["StreetType"] is None
+        final["StreetName empty"] += r["StreetName"] == ""
+        final["HouseNum empty"] += r["HouseNum"] == ""
+        final["PostIndex derived"] += r["_PostIndexDerived"]
+    print_counts("Stored school rows:", final)
     return 0
 
 

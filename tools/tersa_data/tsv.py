@@ -47,7 +47,7 @@ def _escape(text):
 
 def check_value(table, key, field, value):
     """Fails when the value is not what the program's field can hold."""
-    if value is NULL:
+    if value is NULL or (field.kind == "note" and isinstance(value, int)):
         return
     where = "%s, key %s, field %s" % (table, key, field.name)
     if field.kind == "int":

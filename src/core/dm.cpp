@@ -147,6 +147,8 @@ TDM::TDM(QObject *parent) : QObject(parent)
                + t.raw(row, addr).toString();
     });
 
+    m_filterCols = {mdKOATUU->requireField("TerType"), mdKOATUU->requireField("RegID"),
+                    mdSchools->requireField("IsPrison"), mdSchools->requireField("TerPlace")};
     mdRegTypes->setFilterRule(
         [this](const Table &t, int row) { return mdRegTypesFilterRecord(t, row); });
     mdKOATUU->setFilterRule(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reportvars.h"
 #include "core/table.h"
 
 #include <QDate>
@@ -69,12 +70,29 @@ public:
     bool mdKOATUUFilterRecord(const Table &t, int row) const;
     bool mdSchoolsFilterRecord(const Table &t, int row) const;
 
+    // Registration number and barcodes (regnum.cpp, barcodes.cpp).
+    void GetRegNum();          // new STID and RegNum in the applicant record; sets RegInProgress
+    void GetSelectedSubjs();   // rebuilds mdSubjLang from the ticked subjects
+    void GenerateBarCodes();   // the six BarCodeNN values into ReportVars; throws EBarCodeError
+    // Full postal address and PlaceHash of the applicant record (address.cpp).
+    void GetFullAddress();
+
+    // Named values the reports read (the card's BarCode12 ... BarCode19).
+    ReportVariables ReportVars;
+
     // The wait indicator and the save dialog live with the data module; the widget side
     // creates them (they need a display), the rules here never touch them.
     TCWindowThread *wtWait = nullptr;
     QFileDialog *SVD = nullptr;
 
 private:
+    // Positions of the fields the per-row filter rules read, fixed when the tables are made.
+    struct FilterColumns {
+        int terType, regID, isPrison, terPlace;
+    } m_filterCols{};
+    // The school filter's mask, rebuilt only when CurrTerMask changes.
+    mutable QString m_schoolMaskOf, m_schoolMask;
+
     Table *make(const QString &name, QList<FieldDef> fields, const QString &resource = {});
     QHash<Table *, QString> m_resources;
     QSet<Table *> m_loaded;

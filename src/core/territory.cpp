@@ -2,16 +2,38 @@
 #include "core/edition.h"
 #include "core/wildmatch.h"
 
+namespace {
+
+// The text of a field, viewed in place when the row holds a string (the filters run over
+// every row at each re-application, so they avoid copying values out of the rows).
+QStringView textOf(const QVariant &v, QString &buffer)
+{
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
+    buffer = v.toString();
+    return buffer;
+}
+
+}  // namespace
+
 bool TDM::mdKOATUUFilterRecord(const Table &t, int row) const
 {
-    static const int terType = t.fieldIndex("TerType");
-    static const int regID = t.fieldIndex("RegID");
-    const int type = t.raw(row, terType).toInt();
+    const bool own = &t == mdKOATUU;
+    const int terType = own ? m_filterCols.terType : t.requireField("TerType");
     switch (TerFilterMode) {
-    case 0:
-        return type != 0 && type != 8 && t.raw(row, regID).toString() == CurrRegID;
-    case 1:
+    case 0: {
+        const int type = t.raw(row, terType).toInt();
+        const int regID = own ? m_filterCols.regID : t.requireField("RegID");
+        QString buffer;
+        return type != 0 && type != 8 && textOf(t.raw(row, regID), buffer) == CurrRegID;
+    }
+    case 1: {
+        const QVariant &v = t.raw(row, terType);
+        if (v.isNull())
+            return false;
+        const int type = v.toInt();
         return type >= 0 && type <= 3;
+    }
     default:
         return false;
     }
@@ -19,11 +41,16 @@ bool TDM::mdKOATUUFilterRecord(const Table &t, int row) const
 
 bool TDM::mdSchoolsFilterRecord(const Table &t, int row) const
 {
-    static const int isPrison = t.fieldIndex("IsPrison");
-    static const int terPlace = t.fieldIndex("TerPlace");
+    const bool own = &t == mdSchools;
+    const int isPrison = own ? m_filterCols.isPrison : t.requireField("IsPrison");
+    const int terPlace = own ? m_filterCols.terPlace : t.requireField("TerPlace");
     if (t.raw(row, isPrison).toInt() != PrisonEdition)
         return false;
-    QString mask = CurrTerMask;
-    mask.replace(u'%', u'*').replace(u'_', u'?');
-    return WildMatch(t.raw(row, terPlace).toString(), mask, true);
+    if (m_schoolMaskOf != CurrTerMask || m_schoolMask.isNull()) {
+        m_schoolMaskOf = CurrTerMask;
+        m_schoolMask = CurrTerMask;
+        m_schoolMask.replace(u'%', u'*').replace(u'_', u'?');
+    }
+    QString buffer;
+    return WildMatch(textOf(t.raw(row, terPlace), buffer), m_schoolMask, true);
 }

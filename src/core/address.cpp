@@ -1,0 +1,59 @@
+#include "core/dm.h"
+#include "core/regnum.h"
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+// Leading and trailing blanks and control characters removed; Null gives the empty text.
+QString trimmedText(const QVariant &v)
+{
+    const QString s = v.toString();
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+void appendPart(QString &a, const QString &separator, const QString &part)
+{
+    if (!a.isEmpty())
+        a += separator;
+    a += part;
+}
+
+}  // namespace
+
+void TDM::GetFullAddress()
+{
+    Table &st = *mdStudent;
+    QString street = trimmedText(st.value("StreetName"));
+    if (!street.isEmpty())
+        street[0] = street[0].toUpper();
+    const QString house = trimmedText(st.value("HouseNum"));
+    const QString flat = trimmedText(st.value("FlatNum"));
+
+    QString a;
+    const QVariant streetType = st.value("StreetType");
+    if (!streetType.isNull() && streetType.toInt() != 0) {
+        const QList<int> rows = mdStreetTypes->rowsWithValue("StTypeID", streetType.toInt());
+        const QString shortForm = rows.isEmpty() ? QString() : mdStreetTypes->valueAt(rows.first(), "StTypeShort").toString();
+        a = shortForm + u' ' + street;
+    }
+    if (!house.isEmpty())
+        appendPart(a, QStringLiteral(", "), QStringLiteral("буд.") + house);
+    if (!flat.isEmpty())
+        appendPart(a, QStringLiteral(", "), QStringLiteral("кв.") + flat);
+    // Whatever filter the pickers left on the directory, the unit is looked up among all rows.
+    const QList<int> units = mdKOATUU->rowsWithValue("TerID", st.value("TerPlace"));
+    appendPart(a, QStringLiteral(", "), units.isEmpty() ? QString() : mdKOATUU->valueAt(units.first(), "TerAddress").toString());
+    a += QStringLiteral(", ") + st.text("PostIndex");
+
+    st.setValue("FullAddress", a.left(255));
+    st.setValue("PlaceHash", TenDigits(TextHash32(QString(street + house + flat))));
+}

@@ -1,0 +1,206 @@
+#include "core/unittreemodel.h"
+
+#include "core/table.h"
+
+UnitTreeModel::UnitTreeModel(Table *units, QObject *parent) : QAbstractItemModel(parent), m_table(units)
+{
+    static const char *const names[ColumnCount] = {"TerName", "TerID", "ParentID", "TerType", "TerMask"};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_fields[c] = units->requireField(QString::fromLatin1(names[c]));
+    connect(units, &Table::rowsReset, this, &UnitTreeModel::onRowsReset);
+    connect(units, &Table::filterApplied, this, &UnitTreeModel::onFilterApplied);
+    buildKeys();
+    buildTree();
+}
+
+void UnitTreeModel::setAttached(bool attached)
+{
+    if (attached == m_attached)
+        return;
+    m_attached = attached;
+    if (attached)
+        reload();
+}
+
+void UnitTreeModel::reload()
+{
+    beginResetModel();
+    buildKeys();
+    buildTree();
+    endResetModel();
+}
+
+void UnitTreeModel::rebuild()
+{
+    beginResetModel();
+    buildTree();
+    endResetModel();
+}
+
+void UnitTreeModel::onRowsReset()
+{
+    // A table with its controls disabled announces its rows again when they are enabled.
+    if (!m_attached || m_table->controlsDisabled())
+        return;
+    reload();
+}
+
+void UnitTreeModel::onFilterApplied()
+{
+    if (!m_attached || m_table->controlsDisabled())
+        return;
+    rebuild();
+}
+
+void UnitTreeModel::buildKeys()
+{
+    m_byKey.clear();
+    m_byKey.reserve(m_table->rowCount());
+    const int key = m_fields[TerIDColumn];
+    // Backwards, so that a repeated key ends up naming its first row.
+    for (int r = m_table->rowCount() - 1; r >= 0; --r)
+        m_byKey.insert(m_table->raw(r, key).toString(), r);
+}
+
+void UnitTreeModel::buildTree()
+{
+    const int n = m_table->rowCount();
+    const int visible = m_table->visibleCount();
+    m_parentOf.resize(n);
+    m_position.resize(n);
+    m_childStart.resize(n);
+    m_childCount.resize(n);
+    m_roots.clear();
+    m_children.resize(0);
+
+    const int key = m_fields[TerIDColumn];
+    const int parentKey = m_fields[ParentIDColumn];
+    for (int pos = 0; pos < visible; ++pos)
+        m_childCount[m_table->visibleRow(pos)] = 0;
+    for (int pos = 0; pos < visible; ++pos) {
+        const int r = m_table->visibleRow(pos);
+        const QVariant &pk = m_table->raw(r, parentKey);
+        int p = -1;
+        if (!pk.isNull() && pk != m_table->raw(r, key)) {
+            const auto it = m_byKey.constFind(pk.toString());
+            if (it != m_byKey.constEnd() && *it != r && m_table->isVisible(*it))
+                p = *it;
+        }
+        m_parentOf[r] = p;
+        if (p < 0) {
+            m_position[r] = int(m_roots.size());
+            m_roots.append(r);
+        } else {
+            m_position[r] = m_childCount[p]++;
+        }
+    }
+    // Children grouped by parent, each group in table order.
+    int start = 0;
+    for (int pos = 0; pos < visible; ++pos) {
+        const int r = m_table->visibleRow(pos);
+        m_childStart[r] = start;
+        start += m_childCount[r];
+    }
+    m_children.resize(start);
+    for (int pos = 0; pos < visible; ++pos) {
+        const int r = m_table->visibleRow(pos);
+        if (const int p = m_parentOf[r]; p >= 0)
+            m_children[m_childStart[p] + m_position[r]] = r;
+    }
+}
+
+const int *UnitTreeModel::childrenOf(int storageRow, int *count) const
+{
+    if (storageRow < 0) {
+        *count = int(m_roots.size());
+        return m_roots.constData();
+    }
+    *count = m_childCount[storageRow];
+    return m_children.constData() + m_childStart[storageRow];
+}
+
+QModelIndex UnitTreeModel::indexOfRow(int storageRow, int column) const
+{
+    if (storageRow < 0 || storageRow >= m_parentOf.size() || !m_table->isVisible(storageRow)
+        || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(m_position[storageRow], column, quintptr(storageRow));
+}
+
+int UnitTreeModel::storageRow(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this ? int(index.internalId()) : -1;
+}
+
+QModelIndex UnitTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < 0 || column >= ColumnCount || row < 0 || (parent.isValid() && parent.column() != 0))
+        return {};
+    int count = 0;
+    const int *kids = childrenOf(storageRow(parent), &count);
+    if (row >= count)
+        return {};
+    return createIndex(row, column, quintptr(kids[row]));
+}
+
+QModelIndex UnitTreeModel::parent(const QModelIndex &child) const
+{
+    const int r = storageRow(child);
+    if (r < 0)
+        return {};
+    return indexOfRow(m_parentOf[r]);
+}
+
+int UnitTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    int count = 0;
+    childrenOf(storageRow(parent), &count);
+    return count;
+}
+
+int UnitTreeModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
+
+QVariant UnitTreeModel::data(const QModelIndex &index, int role) const
+{
+    const int r = storageRow(index);
+    if (r < 0 || r >= m_table->rowCount())
+        return {};
+    if (role == StorageRowRole)
+        return r;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_table->raw(r, m_fields[index.column()]);
+    return {};
+}
+
+Qt::ItemFlags UnitTreeModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (rowCount(index.siblingAtColumn(0)) == 0)
+        f |= Qt::ItemNeverHasChildren;
+    return f;
+}
+
+QVariant UnitTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_header[section];
+}
+
+bool UnitTreeModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_header[section] = value;
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}

@@ -104,6 +104,7 @@ def main(argv):
 if __name__ == "__main__":
     try:
         sys.exit(main(sys.argv))
-    except tsv.DataError as e:
+    except (tsv.DataError, ValueError, OSError) as e:
+        # Source faults (a file missing, a row the rules cannot read) stop the run by name.
         print("build_data: %s" % e, file=sys.stderr)
         sys.exit(1)

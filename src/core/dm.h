@@ -76,6 +76,9 @@ public:
     void GenerateBarCodes();   // the six BarCodeNN values into ReportVars; throws EBarCodeError
     // Full postal address and PlaceHash of the applicant record (address.cpp).
     void GetFullAddress();
+    // The education line of the card (FullSchoolInfo) from the record's category and school
+    // (school.cpp).
+    void GetFullSchool();
 
     // Named values the reports read (the card's BarCode12 ... BarCode19).
     ReportVariables ReportVars;

@@ -35,7 +35,7 @@ TEST_F(AddressPicker, OpenedWithoutRegionShowsNothingUntilARegionIsChosen)
 
     // The list searches by the typed letters and commits at once.
     regions(form.get())->setFocus();
-    QTest::keyClicks(regions(form.get()), "Дон");
+    type(regions(form.get()), "Дон");
     EXPECT_EQ(regions(form.get())->currentText(), "Донецька область");
     EXPECT_EQ(DM->CurrRegID, "14");
     ASSERT_GT(units(form.get())->rowCount(), 0);
@@ -106,7 +106,7 @@ TEST_F(AddressPicker, TypingFindsUnitsInsideCollapsedNodes)
     auto form = open(QVariant(), "01");
     DirectoryView *view = tree(form.get());
     view->setFocus();
-    QTest::keyClicks(view, "с.Аром");
+    type(view, "с.Аром");
     EXPECT_EQ(view->searchText(), "с.Аром");
     const QModelIndex found = view->currentIndex();
     EXPECT_TRUE(text(found).startsWith("с.Аромат")) << text(found).toStdString();
@@ -171,7 +171,7 @@ TEST_F(AddressPicker, ReturnsTheChosenUnitOrTheOldValue)
         [] { return TfrmAddress::GetAddress(QString("0120480401"), "01"); },
         [](TfrmAddress *form) {
             regions(form)->setFocus();
-            QTest::keyClicks(regions(form), "Дон");
+            type(regions(form), "Дон");
             clickRow(tree(form), units(form)->index(0, 0));
             press(form, "btnCancel");
         });

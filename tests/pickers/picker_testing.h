@@ -68,6 +68,14 @@ inline void clickUnit(QWidget *form, const QString &terID)
     clickRow(tree(form), nodeOf(form, terID));
 }
 
+// Types text into a widget key by key; QTest's own typing knows only ASCII.
+inline void type(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                            Qt::NoModifier);
+}
+
 inline void press(QWidget *form, const char *button)
 {
     QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);

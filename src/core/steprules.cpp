@@ -1,0 +1,177 @@
+#include "core/steprules.h"
+
+#include "core/dm.h"
+#include "core/table.h"
+
+#include <QRegularExpression>
+
+namespace StepMsg {
+const QString BadDate = QStringLiteral("Неправильна дата!");
+const QString BadDateText = QStringLiteral("Неправильно введена дата!");
+const QString BirthCert = QStringLiteral("На жаль, Ви не можете використовувати свідоцтво для реєстрації!");
+const QString BadPhone = QStringLiteral(
+    "Неправильно введена інформація!\rТелефонний номер не може бути менше 5-ти знаків.");
+const QString BadPostIndex = QStringLiteral("Невірний поштовий індекс!");
+const QString AdditionalSession = QStringLiteral(
+    "Увага!\rВас буде зареєстровано для проходження ТЕРСА під час додаткової сесії (04-11 липня 2013 року)");
+}  // namespace StepMsg
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+bool isBlank(const QVariant &v) { return v.toString().trimmed().isEmpty(); }
+
+}  // namespace
+
+bool FitsDatePattern(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d$"));
+    return re.match(text).hasMatch();
+}
+
+QDate ParseTypedDate(const QString &text)
+{
+    if (!FitsDatePattern(text))
+        return {};
+    return QDate::fromString(text, kDateFormat);
+}
+
+QVariant DateValueOf(const QString &text)
+{
+    const QDate d = ParseTypedDate(text);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QString BirthDateRefusal(const QString &text, const QDateTime &now)
+{
+    if (text.isEmpty())
+        return {};
+    if (!FitsDatePattern(text))
+        return StepMsg::BadDate;
+    const QDate d = ParseTypedDate(text);
+    if (!d.isValid())
+        return StepMsg::BadDateText;
+    // A date is its midnight: today's date is earlier than any moment of today.
+    if (d.startOfDay() > now || d < QDate(1900, 1, 1))
+        return StepMsg::BadDate;
+    return {};
+}
+
+QString ConclusionDateRefusal(const QString &text, const QVariant &birthDay, const QDateTime &now)
+{
+    if (text.isEmpty())
+        return {};
+    if (!FitsDatePattern(text))
+        return StepMsg::BadDate;
+    const QDate d = ParseTypedDate(text);
+    if (!d.isValid())
+        return StepMsg::BadDateText;
+    if (d.startOfDay() > now || (birthDay.isValid() && d < birthDay.toDate()))
+        return StepMsg::BadDate;
+    return {};
+}
+
+bool PhoneTextAllowed(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9;]{5,26}$"));
+    return text.isEmpty() || re.match(text).hasMatch();
+}
+
+bool PostIndexAllowed(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{5}$"));
+    return re.match(text).hasMatch();
+}
+
+bool BirthCertRefused(const QVariant &birthDay, const QVariant &docType)
+{
+    if (docType.isNull() || docType.toInt() != 2)
+        return false;
+    return birthDay.isNull() || birthDay.toDate() <= TDM::BirthCertLimit;
+}
+
+bool Step200Complete(const Table &student, bool regionChosen, const QVariant &selectObject,
+                     const QDateTime &now)
+{
+    const QVariant birth = student.value("BirthDay");
+    return regionChosen && !student.isNull("DocType") && !student.isNull("BullLang")
+           && !birth.isNull() && birth.toDate().startOfDay() < now && !student.isNull("RegType")
+           && (selectObject.toInt() == 0 || !student.isNull("SCID"));
+}
+
+bool PlaceAddressComplete(const Table &student, int prisonEdition)
+{
+    if (student.isNull("TerPlace") || student.text("PostIndex").size() != 5
+        || student.isNull("StreetType"))
+        return false;
+    if (student.value("StreetType").toInt() != 0)
+        return !isBlank(student.value("StreetName"));
+    return !isBlank(student.value("HouseNum")) || prisonEdition != 0;
+}
+
+bool ValidPlaceAddress(TDM &dm, int prisonEdition)
+{
+    if (!PlaceAddressComplete(*dm.mdStudent, prisonEdition))
+        return false;
+    const QString regID = dm.mdStudent->text("TerPlace").left(2);
+    dm.mdRegCenters->locate("RCID", dm.mdRegions->lookup("RegID", regID, "RCID"));
+    return true;
+}
+
+bool ConditionsAnswered(int umovi, const QVariant &conclusionNum, const QVariant &conclusionDate)
+{
+    if (umovi == 0)
+        return true;
+    return umovi == 9 && !conclusionNum.isNull() && !conclusionDate.isNull();
+}
+
+bool TranslateAnswered(int answer, bool docsTicked, bool schoolTicked)
+{
+    return answer == 0 || (answer == 1 && (docsTicked || schoolTicked));
+}
+
+int TranslateValue(bool yesChosen, bool docsTicked, bool schoolTicked)
+{
+    return yesChosen ? (docsTicked ? 1 : 0) + (schoolTicked ? 2 : 0) : 0;
+}
+
+bool IsForeignSubject(int subjID) { return subjID >= 12 && subjID <= 15; }
+
+namespace {
+
+// Counts the checked rows that pass a test, leaving the current row where it was.
+template <typename Pred>
+int countChecked(Table &subjects, Pred pred)
+{
+    const int idField = subjects.requireField("SubjID");
+    const int checkedField = subjects.requireField("Checked");
+    int n = 0;
+    for (int pos = 0; pos < subjects.visibleCount(); ++pos) {
+        const int row = subjects.visibleRow(pos);
+        if (subjects.raw(row, checkedField).toInt() != 0 && pred(subjects.raw(row, idField).toInt()))
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+int SubjCnt(Table &subjects)
+{
+    return countChecked(subjects, [](int) { return true; });
+}
+
+int ForeignCnt(Table &subjects)
+{
+    return countChecked(subjects, IsForeignSubject);
+}
+
+bool SubjectBoxEnabled(int subjID, bool ticked, int n, int f)
+{
+    if (ticked)
+        return true;
+    if (n >= TDM::MaxSubjCnt)
+        return false;
+    return !(IsForeignSubject(subjID) && f >= TDM::MaxForeignCnt);
+}

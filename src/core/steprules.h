@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class Table;
+class TDM;
+
+// The rules of the three data steps (200, 210, 230) that need no widget: what a typed value
+// must look like, which message refuses it, and when a step is complete.
+
+namespace StepMsg {
+extern const QString BadDate;        // the value does not fit or lies outside the allowed range
+extern const QString BadDateText;    // the text is no calendar date
+extern const QString BirthCert;      // birth certificate for an applicant too old for it
+extern const QString BadPhone;
+extern const QString BadPostIndex;
+extern const QString AdditionalSession;
+}  // namespace StepMsg
+
+// Dates are typed as dd.MM.yyyy. FitsDatePattern tells whether the text has that shape (two,
+// two and four digits); ParseTypedDate gives the date, or an invalid QDate when the text is
+// not a real date of that shape (31.02.2000).
+bool FitsDatePattern(const QString &text);
+QDate ParseTypedDate(const QString &text);
+// What an editor stores for a typed date: the date, or Null when the text is no date.
+QVariant DateValueOf(const QString &text);
+
+// Refusal message for a typed birth date, or an empty string when it is accepted. An empty text
+// is no date at all and is accepted (it leaves the field empty).
+QString BirthDateRefusal(const QString &text, const QDateTime &now);
+// Refusal message for a typed conclusion date: no later than today, no earlier than the birth
+// date (both ends allowed). A Null birth date puts no lower limit.
+QString ConclusionDateRefusal(const QString &text, const QVariant &birthDay, const QDateTime &now);
+
+// The telephone field: digits and ";" only, 5 to 26 of them. An empty field means no telephone
+// and is allowed (the step does not require one).
+bool PhoneTextAllowed(const QString &text);
+// The postal code: exactly five digits.
+bool PostIndexAllowed(const QString &text);
+
+// An applicant born on or before the certificate limit may not register with a birth
+// certificate (document type 2); an unknown birth date counts as long before the limit.
+bool BirthCertRefused(const QVariant &birthDay, const QVariant &docType);
+
+// Step 200 is complete when the region, document, bulletin language, a birth date before now
+// and the category are given, and a school when the category asks for one. The record's
+// current row is read; selectObject is the chosen category's SelectObject (Null when none).
+bool Step200Complete(const Table &student, bool regionChosen, const QVariant &selectObject,
+                     const QDateTime &now);
+
+// The postal address of step 210 over the record's current row: place, a five-character
+// code, a street type, and a street name (a house number when the type is 0 and the edition is
+// the ordinary one).
+bool PlaceAddressComplete(const Table &student, int prisonEdition);
+// PlaceAddressComplete for DM's record; when complete, the regional centre of the place's
+// region becomes the current row of DM's mdRegCenters.
+bool ValidPlaceAddress(TDM &dm, int prisonEdition);
+
+// Answers of the two questions of step 210. A choice of -1 means that neither radio button
+// of the pair has been chosen yet.
+bool ConditionsAnswered(int umovi, const QVariant &conclusionNum, const QVariant &conclusionDate);
+bool TranslateAnswered(int answer, bool docsTicked, bool schoolTicked);
+// Translate: 0 for "Ні", the sum of the ticked boxes (1 and 2) for "Так".
+int TranslateValue(bool yesChosen, bool docsTicked, bool schoolTicked);
+
+// Subjects of step 230. The counters scan mdSubjects and leave its current row where it was.
+bool IsForeignSubject(int subjID);
+int SubjCnt(Table &subjects);
+int ForeignCnt(Table &subjects);
+// Whether subject box i may be used with n subjects and f foreign languages ticked.
+bool SubjectBoxEnabled(int subjID, bool ticked, int n, int f);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "wizard/steppage.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class FieldLineEdit;
+class LookupCombo;
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+// Step 200: region, birth date, identity document, telephone, bulletin language, category and,
+// for the categories that need one, the school (or penitentiary institution).
+class Step200Page : public QWidget {
+    Q_OBJECT
+public:
+    explicit Step200Page(QWidget *parent = nullptr);
+
+    // The wizard's "Далі", enabled by the step check.
+    void setForwardButton(QAbstractButton *b) { m_forward = b; }
+    // The picker behind "Вибрати" (TfrmSchool::GetSchool by default).
+    void setSchoolPicker(StepPage::SchoolPicker p) { m_getSchool = std::move(p); }
+    // The clock the date rules compare with (tests fix it).
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    // The edition as the main window applies it when it is created: the region label, and in
+    // the penitentiary edition the one category put in at once with its editor disabled.
+    void applyEdition();
+    // Actions on entering the step: the check, then the focus.
+    void enterStep();
+
+    void Step200CheckEditorsState();
+
+    // Handlers.
+    void Step200RegionPropertiesEditValueChanged();
+    void Step200lcbRegTypePropertiesEditValueChanged();
+    void Step200edSCIDPropertiesEditValueChanged();
+    void Step200btnGetSchoolClick();
+    void Step200edRegTypeEnter();
+    void Step200lcbRegTypePropertiesInitPopup();
+    void Step200edRegTypePropertiesCloseUp();
+
+    QLabel *cxLabel7, *Step200lbRegName, *Step200lbBirthDay, *Step200lbDocType, *Step200lbPhones,
+        *cxLabel1, *Step200lbStudyLang, *cxLabel2, *cxLabel3, *Step200mSchool;
+    LookupCombo *Step200edRegion, *Step200edDocType, *Step200edBullLang, *Step200edRegType;
+    FieldLineEdit *Step200edBirthDay, *Step200edPhones, *Step200edSCID;
+    QGroupBox *gbxEOInfo;
+    QToolButton *Step200btnGetSchool;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void setTabOrder();
+    QDateTime now() const { return m_now ? m_now() : QDateTime::currentDateTime(); }
+    // The mdRegTypes row of the record's category is current; false when there is none.
+    bool locateCategory();
+
+    QAbstractButton *m_forward = nullptr;
+    StepPage::SchoolPicker m_getSchool;
+    std::function<QDateTime()> m_now;
+    bool m_inCheck = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+
+class LookupCombo;
+class QAbstractButton;
+class QCheckBox;
+class QFrame;
+class QLabel;
+
+// Step 230: up to four subjects, at most one foreign language, and the test language of the
+// subjects that offer one. The choice lives in mdSubjects (Checked, LangID).
+class Step230Page : public QWidget {
+    Q_OBJECT
+public:
+    explicit Step230Page(QWidget *parent = nullptr);
+
+    void setForwardButton(QAbstractButton *b) { m_forward = b; }
+    // Actions on entering the step: the check, the focus, Ukrainian in empty selectors.
+    void enterStep();
+
+    void Step230CheckEditorsState();
+    void Step230cbx01Click(QCheckBox *sender);
+    void Step230lcb01PropertiesEditValueChanged(LookupCombo *sender);
+    int SubjCnt() const;
+    int ForeignCnt() const;
+
+    // Subject numbers in screen order, top to bottom.
+    static const QList<int> &screenOrder();
+    QCheckBox *box(int subjID) const;       // Step230cbxNN, nullptr when there is none
+    LookupCombo *selector(int subjID) const;  // Step230lcbNN
+
+    QLabel *cxLabel8, *Step400lbSubjName, *Step400lbLangName;
+    QFrame *Bevel1, *Bevel2, *Bevel3;
+
+private:
+    QAbstractButton *m_forward = nullptr;
+    QMap<int, QCheckBox *> m_boxes;
+    QMap<int, LookupCombo *> m_selectors;
+};

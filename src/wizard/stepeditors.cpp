@@ -1,0 +1,299 @@
+#include "wizard/stepeditors.h"
+
+#include "core/steprules.h"
+#include "core/table.h"
+#include "ui/msgdlg.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace {
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return Table::keyText(a) == Table::keyText(b);
+}
+
+bool isEnterKey(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Capitals as the letters are typed; every text is acceptable.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+FieldBinding::~FieldBinding() { unbind(); }
+
+void FieldBinding::bind(Table *table, const QString &field, QObject *owner, Show show)
+{
+    unbind();
+    m_table = table;
+    m_field = table->requireField(field);
+    m_show = std::move(show);
+    m_conn = QObject::connect(table, &Table::valueChanged, owner, [this](int row, int f) {
+        if (!m_writing && f == m_field && m_table && row == m_table->currentRow())
+            m_show(read());
+    });
+    m_show(read());
+}
+
+void FieldBinding::unbind()
+{
+    QObject::disconnect(m_conn);
+    m_table = nullptr;
+    m_field = -1;
+}
+
+QVariant FieldBinding::read() const
+{
+    return m_table ? m_table->value(m_field) : QVariant();
+}
+
+void FieldBinding::write(const QVariant &value)
+{
+    if (!m_table)
+        return;
+    m_writing = true;
+    m_table->setValue(m_field, value);
+    m_writing = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FieldLineEdit::FieldLineEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(kind)
+{
+    if (kind == Kind::Date)
+        setTypingPattern(QStringLiteral("\\d{0,2}(\\.(\\d{0,2}(\\.\\d{0,4})?)?)?"));
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (m_kind == Kind::Text && !m_check)
+            store(editValue());
+        else
+            m_pending = true;
+    });
+}
+
+void FieldLineEdit::bindTo(Table *table, const QString &field)
+{
+    const FieldDef &def = table->fields().at(table->requireField(field));
+    if (def.type == FieldType::String && def.width > 0)
+        setMaxLength(def.width);
+    m_binding.bind(table, field, this, [this](const QVariant &v) { setEditValue(v); });
+}
+
+void FieldLineEdit::setUpperCase() { setValidator(new UpperCaseValidator(this)); }
+
+void FieldLineEdit::setTypingPattern(const QString &regex)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(regex), this));
+}
+
+QVariant FieldLineEdit::editValue() const
+{
+    if (m_kind == Kind::Date)
+        return DateValueOf(text());
+    return text().isEmpty() ? QVariant() : QVariant(text());
+}
+
+QString FieldLineEdit::textOf(const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    if (m_kind == Kind::Date)
+        return value.toDate().toString(kDateFormat);
+    return value.toString();
+}
+
+void FieldLineEdit::setEditValue(const QVariant &value)
+{
+    setText(textOf(value));
+    m_posted = value;
+    m_pending = false;
+}
+
+void FieldLineEdit::setAndPost(const QVariant &value)
+{
+    setText(textOf(value));
+    m_pending = false;
+    store(value);
+}
+
+void FieldLineEdit::store(const QVariant &value)
+{
+    m_binding.write(value);
+    if (!sameValue(value, m_posted)) {
+        m_posted = value;
+        emit editValueChanged();
+    }
+}
+
+bool FieldLineEdit::post()
+{
+    if (!m_pending || m_refusing)
+        return true;
+    m_pending = false;
+    const QString refusal = m_check ? m_check(text()) : QString();
+    if (refusal.isEmpty()) {
+        store(editValue());
+        return true;
+    }
+    m_refusing = true;
+    clear();
+    ErrorDlg(refusal);
+    FocusIfCan(this);
+    m_refusing = false;
+    store(QVariant());
+    return false;
+}
+
+void FieldLineEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    // Another window taking over (the message dialog, a picker) is not leaving the editor.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        post();
+}
+
+void FieldLineEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (isEnterKey(e)) {
+        if (post())
+            FocusNextControl(this);
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LookupCombo::LookupCombo(Table *list, const QString &keyField, const QString &listField,
+                         QWidget *parent)
+    : QComboBox(parent), m_list(list), m_keyField(keyField), m_listField(listField)
+{
+    setEditable(false);
+    reload();
+    connect(list, &Table::filterApplied, this, &LookupCombo::reload);
+    connect(list, &Table::rowsReset, this, &LookupCombo::reload);
+    connect(this, &QComboBox::activated, this, &LookupCombo::post);
+}
+
+void LookupCombo::reload()
+{
+    const QVariant key = keyValue();
+    const bool blocked = blockSignals(true);
+    clear();
+    const int k = m_list->requireField(m_keyField);
+    const int l = m_list->requireField(m_listField);
+    for (int pos = 0; pos < m_list->visibleCount(); ++pos) {
+        const int row = m_list->visibleRow(pos);
+        addItem(m_list->valueAt(row, l).toString(), m_list->valueAt(row, k));
+    }
+    setKeyValue(key);
+    blockSignals(blocked);
+}
+
+void LookupCombo::bindTo(Table *table, const QString &field)
+{
+    m_binding.bind(table, field, this, [this](const QVariant &v) {
+        setKeyValue(v);
+        m_posted = v;
+    });
+}
+
+QVariant LookupCombo::keyValue() const
+{
+    return currentIndex() < 0 ? QVariant() : currentData();
+}
+
+void LookupCombo::setKeyValue(const QVariant &key)
+{
+    int found = -1;
+    if (!key.isNull())
+        for (int i = 0; i < count() && found < 0; ++i)
+            if (sameValue(itemData(i), key))
+                found = i;
+    setCurrentIndex(found);
+}
+
+void LookupCombo::setAndPost(const QVariant &key)
+{
+    setKeyValue(key);
+    post();
+}
+
+void LookupCombo::post()
+{
+    const QVariant v = keyValue();
+    m_binding.write(v);
+    if (!sameValue(v, m_posted)) {
+        m_posted = v;
+        emit editValueChanged();
+    }
+}
+
+void LookupCombo::showPopup()
+{
+    if (onInitPopup)
+        onInitPopup();
+    QComboBox::showPopup();
+}
+
+void LookupCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The choice made in the list is committed after the list closes; act on it then.
+    if (onCloseUp)
+        QTimer::singleShot(0, this, [this] {
+            if (onCloseUp)
+                onCloseUp();
+        });
+}
+
+void LookupCombo::keyPressEvent(QKeyEvent *e)
+{
+    if (isEnterKey(e)) {
+        FocusNextControl(this);
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void FocusNextControl(QWidget *from)
+{
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+            && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool FocusIfCan(QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+}

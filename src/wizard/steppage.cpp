@@ -1,0 +1,49 @@
+#include "wizard/steppage.h"
+
+#include "core/dm.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace StepPage {
+
+QColor panelColour() { return QColor(244, 248, 253); }
+
+QFont tahoma(qreal pointSize, bool bold)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+void styleEditor(QWidget *w)
+{
+    w->setFont(tahoma(8, true));
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, panelColour());
+    w->setPalette(p);
+}
+
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &r, bool wrap)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(wrap);
+    // A label given no width takes the width of its text.
+    if (r.width() > 0) {
+        l->setGeometry(r);
+    } else {
+        l->move(r.topLeft());
+        l->adjustSize();
+    }
+    return l;
+}
+
+void setTag(QObject *o, int tag) { o->setProperty("Tag", tag); }
+int tagOf(const QObject *o) { return o->property("Tag").toInt(); }
+
+QVariant fieldOf(const char *field) { return DM->mdStudent->value(QString::fromLatin1(field)); }
+
+}  // namespace StepPage

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+// What the three data-step pages share: the wizard's forward button they enable, the pickers
+// they open, and the look of their controls.
+namespace StepPage {
+
+// The wizard's pages are 604 x 444 pixels.
+inline constexpr int Width = 604;
+inline constexpr int Height = 444;
+
+QColor panelColour();  // RGB(244, 248, 253)
+QFont tahoma(qreal pointSize, bool bold = false);
+// Editors: bold Tahoma 8 pt on the panel colour.
+void styleEditor(QWidget *w);
+
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &r,
+                 bool wrap = false);
+// Sets the wizard-style Tag (step number, subject number, answer value) of a control.
+void setTag(QObject *o, int tag);
+int tagOf(const QObject *o);
+// The key of a record field as the wizard compares it; Null stays Null.
+QVariant fieldOf(const char *field);
+
+// The territorial-unit picker: (current TerPlace, region code) -> chosen TerID.
+using AddressPicker = std::function<QVariant(const QVariant &, const QString &)>;
+// The school picker: (current SCID, unit code, penitentiary category) -> chosen EOID.
+using SchoolPicker = std::function<QVariant(const QVariant &, const QString &, bool)>;
+
+}  // namespace StepPage
+
+namespace StepPage {
+
+// Names a new control, puts it in its place and gives it its hint.
+template <class W>
+W *placed(W *w, const char *name, const QRect &r, const QString &hint = {})
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    if (!hint.isEmpty())
+        w->setToolTip(hint);
+    return w;
+}
+
+}  // namespace StepPage

@@ -1,0 +1,305 @@
+#include "steps/stepfixture.h"
+
+#include "core/steprules.h"
+#include "wizard/page200.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace steptest;
+
+namespace {
+
+struct Step200 : ::testing::Test {
+    Hosted<Step200Page> h;
+    Step200Page &p = *h.page;
+    QVariant pickedSchool;  // what the school picker returns
+    int pickerCalls = 0;
+
+    Step200()
+    {
+        p.setClock(fixedNow);
+        p.setSchoolPicker([this](const QVariant &, const QString &, bool) {
+            ++pickerCalls;
+            return pickedSchool;
+        });
+    }
+
+    // Everything but the category.
+    void fillPersonalData(const QString &birth = QStringLiteral("02.09.1996"), int doc = 1)
+    {
+        choose(p.Step200edRegion, QStringLiteral("01"));
+        typeAndLeave(p.Step200edBirthDay, birth);
+        choose(p.Step200edDocType, doc);
+        choose(p.Step200edBullLang, 1);
+    }
+
+    QString someSchool() const
+    {
+        const Table &s = *DM->mdSchools;
+        for (int r = 0; r < s.rowCount(); ++r)
+            if (s.raw(r, "IsPrison").toInt() == 0)
+                return s.raw(r, "EOID").toString();
+        return {};
+    }
+};
+
+struct DateCase {
+    const char *typed;
+    const char *message;  // nullptr: accepted
+};
+
+TEST_F(Step200, BirthDateIsRefusedEmptiedAndFocusedAgainOrAccepted)
+{
+    const DateCase cases[] = {
+        {"14.11.2012", nullptr},            // today
+        {"01.01.1900", nullptr},
+        {"15.11.2012", "Неправильна дата!"},  // tomorrow
+        {"31.12.1899", "Неправильна дата!"},
+        {"31.02.2000", "Неправильно введена дата!"},
+        {"1.1.2000", "Неправильна дата!"},  // does not fit dd.mm.yyyy
+    };
+    for (const DateCase &c : cases) {
+        SCOPED_TRACE(c.typed);
+        p.Step200edBirthDay->setAndPost(QVariant());
+        TDlgAnswerer dlg({mrOk});
+        typeAndLeave(p.Step200edBirthDay, QString::fromUtf8(c.typed));
+        if (c.message) {
+            ASSERT_EQ(dlg.shown.size(), 1);
+            EXPECT_EQ(dlg.shown[0].kind, mtError);
+            EXPECT_EQ(dlg.shown[0].text, QString::fromUtf8(c.message));
+            EXPECT_TRUE(p.Step200edBirthDay->text().isEmpty());
+            EXPECT_TRUE(field("BirthDay").isNull());
+            EXPECT_EQ(focused(&p), p.Step200edBirthDay);
+        } else {
+            EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
+            EXPECT_EQ(field("BirthDay").toDate(), QDate::fromString(c.typed, "dd.MM.yyyy"));
+            EXPECT_NE(focused(&p), p.Step200edBirthDay);
+        }
+    }
+}
+
+TEST_F(Step200, DateEditorAcceptsOnlyTheDatePattern)
+{
+    typeInto(p.Step200edBirthDay, QStringLiteral("ab1/2.03x.2000"));
+    EXPECT_EQ(p.Step200edBirthDay->text(), QStringLiteral("12.03.2000"));
+}
+
+TEST_F(Step200, BirthCertificateNeedsABirthDateAfterTheLimit)
+{
+    struct {
+        const char *birth;  // empty: no birth date
+        bool refused;
+    } cases[] = {{"01.09.1996", true}, {"02.09.1996", false}, {"", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.birth);
+        p.Step200edDocType->setAndPost(QVariant());
+        p.Step200edBirthDay->setAndPost(DateValueOf(QString::fromLatin1(c.birth)));
+        TDlgAnswerer dlg({mrOk});
+        choose(p.Step200edDocType, 2);
+        if (c.refused) {
+            ASSERT_EQ(dlg.shown.size(), 1);
+            EXPECT_EQ(dlg.shown[0].text, StepMsg::BirthCert);
+            EXPECT_TRUE(field("DocType").isNull());
+            EXPECT_EQ(p.Step200edDocType->currentIndex(), -1);
+        } else {
+            EXPECT_TRUE(dlg.shown.isEmpty());
+            EXPECT_EQ(field("DocType").toInt(), 2);
+        }
+    }
+    // A certificate kept from before is refused as soon as the date moves back to the limit.
+    typeAndLeave(p.Step200edBirthDay, QStringLiteral("02.09.1996"));
+    choose(p.Step200edDocType, 2);
+    ASSERT_EQ(field("DocType").toInt(), 2);
+    TDlgAnswerer dlg({mrOk});
+    typeAndLeave(p.Step200edBirthDay, QStringLiteral("01.09.1996"));
+    EXPECT_EQ(texts(dlg.shown), StepMsg::BirthCert);
+    EXPECT_TRUE(field("DocType").isNull());
+}
+
+TEST_F(Step200, TelephoneMask)
+{
+    struct {
+        const char *typed;
+        const char *stored;  // nullptr: Null
+        bool refused;
+    } cases[] = {
+        {"1234", nullptr, true},
+        {"0501234567;0441234567", "0501234567;0441234567", false},
+        {"+38(050)12-34", "380501234", false},  // only digits and ";" can be typed
+        {"", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TDlgAnswerer dlg({mrOk});
+        typeInto(p.Step200edPhones, QStringLiteral("9"));  // a change, so that leaving checks it
+        p.Step200edPhones->clear();
+        typeAndLeave(p.Step200edPhones, QString::fromLatin1(c.typed));
+        if (c.refused) {
+            ASSERT_EQ(dlg.shown.size(), 1);
+            EXPECT_EQ(dlg.shown[0].text, StepMsg::BadPhone);
+            EXPECT_TRUE(p.Step200edPhones->text().isEmpty());
+            EXPECT_EQ(focused(&p), p.Step200edPhones);
+        } else {
+            EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
+        }
+        EXPECT_EQ(field("Phones"), c.stored ? QVariant(QString::fromLatin1(c.stored)) : QVariant());
+    }
+    const QString longest(26, QLatin1Char('1'));
+    typeAndLeave(p.Step200edPhones, longest + QStringLiteral("22"));
+    EXPECT_EQ(field("Phones").toString(), longest);
+}
+
+TEST_F(Step200, ForwardEnabledExactlyWhenTheStepIsComplete)
+{
+    fillPersonalData();
+    EXPECT_FALSE(h.forward->isEnabled());  // no category yet
+    for (int category : {102, 103, 109}) {
+        SCOPED_TRACE(category);
+        choose(p.Step200edRegType, category);
+        EXPECT_TRUE(h.forward->isEnabled());  // no telephone and no school needed
+        EXPECT_TRUE(field("Phones").isNull());
+    }
+    choose(p.Step200edRegType, 101);
+    EXPECT_FALSE(h.forward->isEnabled());
+    pickedSchool = someSchool();
+    QTest::mouseClick(p.Step200btnGetSchool, Qt::LeftButton);
+    EXPECT_EQ(pickerCalls, 1);
+    EXPECT_EQ(field("SCID").toString(), pickedSchool.toString());
+    EXPECT_TRUE(h.forward->isEnabled());
+    EXPECT_TRUE(p.Step200btnGetSchool->isEnabled());
+
+    // Each field missing on its own disables it again.
+    struct {
+        const char *name;
+        std::function<void()> clear, restore;
+    } missing[] = {
+        {"region", [&] { p.Step200edRegion->setAndPost(QVariant()); },
+         [&] { choose(p.Step200edRegion, QStringLiteral("01")); }},
+        {"birth date", [&] { p.Step200edBirthDay->setAndPost(QVariant()); },
+         [&] { typeAndLeave(p.Step200edBirthDay, QStringLiteral("02.09.1996")); }},
+        {"document", [&] { p.Step200edDocType->setAndPost(QVariant()); },
+         [&] { choose(p.Step200edDocType, 3); }},
+        {"bulletin language", [&] { p.Step200edBullLang->setAndPost(QVariant()); },
+         [&] { choose(p.Step200edBullLang, 2); }},
+        {"school", [&] { p.Step200edSCID->setAndPost(QVariant()); },
+         [&] { QTest::mouseClick(p.Step200btnGetSchool, Qt::LeftButton); }},
+    };
+    for (const auto &m : missing) {
+        SCOPED_TRACE(m.name);
+        m.clear();
+        EXPECT_FALSE(h.forward->isEnabled());
+        m.restore();
+        EXPECT_TRUE(h.forward->isEnabled());
+    }
+}
+
+TEST_F(Step200, CancelledSchoolPickerKeepsTheSchool)
+{
+    fillPersonalData();
+    choose(p.Step200edRegType, 101);
+    pickedSchool = someSchool();
+    QTest::mouseClick(p.Step200btnGetSchool, Qt::LeftButton);
+    const QString text = p.Step200mSchool->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nРозташування закладу: "))) << text.toStdString();
+    // The picker gives back what it was given when cancelled.
+    p.setSchoolPicker([](const QVariant &current, const QString &, bool) { return current; });
+    QTest::mouseClick(p.Step200btnGetSchool, Qt::LeftButton);
+    EXPECT_EQ(field("SCID").toString(), pickedSchool.toString());
+    EXPECT_EQ(p.Step200mSchool->text(), text);
+}
+
+TEST_F(Step200, CategoryChangeEmptiesTheSchoolAndSetsTheGroup)
+{
+    fillPersonalData();
+    choose(p.Step200edRegType, 101);
+    pickedSchool = someSchool();
+    QTest::mouseClick(p.Step200btnGetSchool, Qt::LeftButton);
+    ASSERT_FALSE(field("SCID").isNull());
+    EXPECT_TRUE(p.gbxEOInfo->isVisible());
+    EXPECT_EQ(p.gbxEOInfo->title(), QStringLiteral(" Навчальний заклад: "));
+
+    choose(p.Step200edRegType, 109);
+    EXPECT_TRUE(field("SCID").isNull());
+    EXPECT_FALSE(p.gbxEOInfo->isVisible());
+    EXPECT_TRUE(h.forward->isEnabled());
+
+    choose(p.Step200edRegType, 101);
+    EXPECT_TRUE(field("SCID").isNull());
+    EXPECT_TRUE(p.gbxEOInfo->isVisible());
+    EXPECT_EQ(p.Step200mSchool->text(), QStringLiteral("<Не визначено>"));
+    EXPECT_FALSE(h.forward->isEnabled());
+}
+
+TEST_F(Step200, CategoryListOpensOnTheFirstCategoryAndLeadsToTheSchoolButton)
+{
+    fillPersonalData();
+    // Entering the empty category list drops it down, already on 101.
+    activate(&p);
+    p.Step200edRegType->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(p.Step200edRegType->view()->isVisible());
+    EXPECT_EQ(field("RegType").toInt(), 101);
+    EXPECT_TRUE(p.gbxEOInfo->isVisible());
+    QTest::keyClick(p.Step200edRegType->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(p.Step200edRegType->view()->isVisible());
+    EXPECT_EQ(focused(&p), p.Step200btnGetSchool);
+    // With a category chosen, entering the list leaves it closed.
+    activate(&p);
+    p.Step200edRegType->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(p.Step200edRegType->view()->isVisible());
+}
+
+TEST_F(Step200, EveryCheckDrawsANewRegistrationNumberButTheTelephoneDoesNot)
+{
+    RegNumWatch regNum;
+    choose(p.Step200edRegion, QStringLiteral("05"));
+    EXPECT_TRUE(regNum.fresh());
+    EXPECT_TRUE(DM->RegInProgress);
+    EXPECT_EQ(DM->CurrRegID, QStringLiteral("05"));
+    typeAndLeave(p.Step200edBirthDay, QStringLiteral("02.09.1996"));
+    EXPECT_TRUE(regNum.fresh());
+    choose(p.Step200edDocType, 1);
+    EXPECT_TRUE(regNum.fresh());
+    choose(p.Step200edBullLang, 3);
+    EXPECT_TRUE(regNum.fresh());
+    choose(p.Step200edRegType, 102);
+    EXPECT_TRUE(regNum.fresh());
+    typeAndLeave(p.Step200edPhones, QStringLiteral("0441234567"));
+    EXPECT_FALSE(regNum.fresh());
+}
+
+TEST_F(Step200, EnterMovesToTheNextEditor)
+{
+    typeInto(p.Step200edBirthDay, QStringLiteral("02.09.1996"));
+    QTest::keyClick(p.Step200edBirthDay, Qt::Key_Return);
+    EXPECT_EQ(focused(&p), p.Step200edDocType);
+    EXPECT_EQ(field("BirthDay").toDate(), QDate(1996, 9, 2));
+    QTest::keyClick(p.Step200edDocType, Qt::Key_Return);
+    EXPECT_EQ(focused(&p), p.Step200edPhones);
+    EXPECT_FALSE(h.forward->isDown());
+}
+
+TEST_F(Step200, EnteringTheStepFocusesForwardOnlyWhenComplete)
+{
+    p.enterStep();
+    EXPECT_EQ(focused(&p), p.Step200edRegion);
+    fillPersonalData();
+    choose(p.Step200edRegType, 103);
+    p.enterStep();
+    EXPECT_EQ(focused(&p), h.forward);
+}
+
+TEST_F(Step200, OrdinaryEditionOffersFourCategories)
+{
+    EXPECT_EQ(p.Step200lbRegName->text(), QStringLiteral("Укажіть назву регіону, у якому Ви проживаєте:"));
+    EXPECT_TRUE(p.Step200edRegType->isEnabled());
+    QList<int> offered;
+    for (int i = 0; i < p.Step200edRegType->count(); ++i)
+        offered << p.Step200edRegType->itemData(i).toInt();
+    EXPECT_EQ(offered, (QList<int>{101, 102, 103, 109}));
+    EXPECT_EQ(p.Step200edRegion->count(), 27);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "core/dm.h"
 #include "core/edition.h"
 #include "core/steprules.h"
+#include "data/frmschool.h"
 #include "ui/msgdlg.h"
 #include "wizard/regtypecombo.h"
 #include "wizard/stepeditors.h"
@@ -29,7 +30,7 @@ QString labelText(QString s)
 
 } // namespace
 
-Step200Page::Step200Page(QWidget *parent) : QWidget(parent)
+Step200Page::Step200Page(QWidget *parent) : QWidget(parent), m_getSchool(&TfrmSchool::GetSchool)
 {
     setObjectName(QStringLiteral("Step200Page"));
     setFixedSize(Width, Height);

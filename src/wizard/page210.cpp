@@ -3,6 +3,7 @@
 #include "core/dm.h"
 #include "core/edition.h"
 #include "core/steprules.h"
+#include "data/frmaddress.h"
 #include "ui/msgdlg.h"
 #include "wizard/stepeditors.h"
 
@@ -41,7 +42,7 @@ QRadioButton *answerButton(QWidget *parent, const char *name, const QString &tex
 
 } // namespace
 
-Step210Page::Step210Page(QWidget *parent) : QWidget(parent)
+Step210Page::Step210Page(QWidget *parent) : QWidget(parent), m_getAddress(&TfrmAddress::GetAddress)
 {
     setObjectName(QStringLiteral("Step210Page"));
     setFixedSize(Width, Height);

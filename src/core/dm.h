@@ -87,6 +87,10 @@ public:
     // creates them (they need a display), the rules here never touch them.
     TCWindowThread *wtWait = nullptr;
     QFileDialog *SVD = nullptr;
+    // Shows wtWait with aText, no cancel button and an empty bar; ResetWtWait hides it and
+    // puts its settings back. Both make wtWait on first use (defined in ui/waitindicator.cpp).
+    void InitWtWaitNotEnabled(const QString &aText);
+    void ResetWtWait();
 
 private:
     // Positions of the fields the per-row filter rules read, fixed when the tables are made.

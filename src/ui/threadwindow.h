@@ -1,0 +1,353 @@
+#pragma once
+
+// TThreadWindow: a small always-on-top notice window that lives in a thread of its own, with
+// its own X connection and message loop, so it keeps painting, fading in and answering the
+// mouse while the thread that made it is busy.
+//
+// The object is the thread. Make one with Show() (it starts visible and appears after its show
+// delay); free it through the returned pointer, which ends the thread and removes the window.
+//
+// Any thread may read and change the properties. Most travel to the window thread as requests
+// (Perform) and the caller waits until they are applied, so a value set is read back at once.
+// The plain fields (Ctl3D, StartTime, TotalTime, Interval, Percent, AlphaShow,
+// IntervalAlphaShow, Enabled) are written without waiting; the window takes them up at its next
+// 10 ms tick.
+//
+// Without an X server (no DISPLAY, a Wayland session without XWayland) the object keeps its
+// state and answers every request, but shows nothing.
+
+#include "core/threadwindow/threadwindowview.h"
+#include "ui/twevent.h"
+#include "ui/twxcb.h"
+
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+// Every error the thread window raises itself.
+class EThreadWindow : public std::runtime_error {
+public:
+    explicit EThreadWindow(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The silent error: a handler that throws it ends its message quietly, and a thread ended by it
+// reports nothing.
+class EThreadAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "abort"; }
+};
+
+// Message numbers. Numbers of WM_USER (1024) or less are the window system's own and are refused
+// from other threads.
+enum : uint32_t {
+    WM_NULL = 0x0000,
+    WM_QUIT = 0x0012,
+    WM_ERASEBKGND = 0x0014,
+    WM_SHOWWINDOW = 0x0018,
+    WM_WINDOWPOSCHANGED = 0x0047,
+    WM_TIMER = 0x0113,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_USER = 0x0400,
+    WM_GETWINDOWPROP = WM_USER + 2,
+    WM_SETWINDOWPROP = WM_USER + 3,
+};
+// WM_WINDOWPOSCHANGED flags.
+constexpr uintptr_t SWP_SHOWWINDOW = 0x40;
+constexpr uintptr_t SWP_HIDEWINDOW = 0x80;
+
+struct TMessage {
+    uint32_t Msg = 0;
+    uintptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+// Answer buffer of a WM_GETWINDOWPROP request. Size must be sizeof(TPropBuffer). With Count <= 0
+// and no Buffer the window thread allocates (malloc) a buffer of the needed size and stores its
+// size in Count; the caller frees it. Otherwise at most Count bytes are copied into Buffer.
+struct TPropBuffer {
+    int32_t Size = sizeof(TPropBuffer);
+    int32_t Count = 0;
+    void *Buffer = nullptr;
+};
+
+// Property numbers (low 16 bits of WParam; the sub-number goes in the high 16 bits).
+enum TWindowProp : uint16_t {
+    wpVisible = 1,         // 0
+    wpColor = 2,           // 0 Color, 1 CaptionColor
+    wpFontColor = 3,       // 0 FontColor, 1 CaptionFontColor
+    wpIcon = 4,            // LParam: address of a QImage; -1 the default picture; 0 none
+    wpIconIndex = 5,
+    wpIconSize = 6,
+    wpBoundsRect = 7,      // LParam: address of a TRect
+    wpText = 8,            // 0 Text, 1 Caption; LParam: address of zero-terminated UTF-16
+    wpAlphaBlendValue = 9,
+    wpFont = 10,           // 0 Font, 1 CaptionFont, 2 TimerFont; LParam: address of a QFont, 0 none
+    wpCanceled = 11,       // set only
+    wpDefaultRect = 12,    // read only
+};
+constexpr uintptr_t MakeWParam(uint16_t prop, uint16_t sub = 0) { return uintptr_t(prop) | (uintptr_t(sub) << 16); }
+
+enum class TCallDispath { cdNone, cdOutThread, cdInThread, cdInWindow };
+
+class TThreadWindow : public TThreadWindowView {
+public:
+    // Frees a thread window: ends its thread (which removes the window) before the object goes.
+    struct Free {
+        void operator()(TThreadWindow *w) const;
+    };
+    template <class T>
+    using Ptr = std::unique_ptr<T, Free>;
+
+    // Starts a window with the message (the default message when empty). It is visible from now
+    // and appears after Interval ms.
+    static Ptr<TThreadWindow> Show(const QString &AMessage = {});
+
+    // A request to the window thread; from that thread itself (or when no thread runs) it is
+    // handled at once. Returns the message's Result: 1 understood, 0 not, -1 no answer.
+    intptr_t Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+
+    // Properties that travel as requests.
+    bool Visible();
+    void SetVisible(bool v);
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor CaptionColor() const { return fCaptionColor; }
+    void SetCaptionColor(TColor c);
+    TColor FontColor() const { return fFontColor; }
+    void SetFontColor(TColor c);
+    TColor CaptionFontColor() const { return fCaptionFontColor; }
+    void SetCaptionFontColor(TColor c);
+    QImage Icon();
+    void SetIcon(const QImage &icon);   // a null image: the default picture
+    int IconIndex();
+    void SetIconIndex(int i);
+    int IconSize();
+    void SetIconSize(int s);
+    TRect BoundsRect();
+    void SetBoundsRect(const TRect &r);
+    QString Text();
+    void SetText(const QString &t);
+    QString Message() { return Text(); }
+    void SetMessage(const QString &t) { SetText(t); }
+    QString Caption();
+    void SetCaption(const QString &t);
+    int AlphaBlendValue();
+    void SetAlphaBlendValue(int a);
+    QFont Font() const { return FontOf(0); }
+    void SetFont(const QFont *f);  // nullptr: the default of its kind
+    QFont CaptionFont() const { return FontOf(1); }
+    void SetCaptionFont(const QFont *f);
+    QFont TimerFont() const { return FontOf(2); }
+    void SetTimerFont(const QFont *f);
+    void SetCanceled(bool c);
+    bool Canceled() const { return fPlain.Canceled; }
+    TRect DefaultRect();
+
+    // Read only.
+    uint32_t WND() const { return fWND; }
+    uint32_t ShowTick() const { return fShowTick; }
+    TRect WindowRect() const;
+    TRect ClientRect() const;
+    TCallDispath CallDispath() const { return fCallDispath; }
+
+    // Plain fields.
+    bool Ctl3D() const { return fPlain.Ctl3D; }
+    void SetCtl3D(bool v) { fPlain.Ctl3D = v; }
+    double StartTime() const { return fPlain.StartTime; }
+    void SetStartTime(double v) { fPlain.StartTime = v; }
+    double TotalTime() const { return fPlain.TotalTime; }
+    void SetTotalTime(double v) { fPlain.TotalTime = v; }
+    uint32_t Interval() const { return fPlain.Interval; }
+    void SetInterval(uint32_t v) { fPlain.Interval = v; }
+    int Percent() const { return fPlain.Percent; }
+    void SetPercent(int v) { fPlain.Percent = v; }
+    bool AlphaShow() const { return fPlain.AlphaShow; }
+    void SetAlphaShow(bool v) { fPlain.AlphaShow = v; }
+    int IntervalAlphaShow() const { return fPlain.IntervalAlphaShow; }
+    void SetIntervalAlphaShow(int v) { fPlain.IntervalAlphaShow = v; }
+    bool Enabled() const { return fPlain.Enabled; }
+    void SetEnabled(bool v) { fPlain.Enabled = v; }
+
+    // The description of a font, or the desktop default of the kind when none is given.
+    static QFont GetFontIndirect(const QFont *Font, TDefaultFont DefaultFont);
+
+    // The error that stopped the thread, in its reported form; empty while none.
+    QString ThreadError() const;
+
+    // What the window has painted: how often it laid itself out and painted, and the area of
+    // the last paint (window coordinates).
+    struct TPaintStats {
+        int Layouts = 0;
+        int Paints = 0;
+        QRegion LastPainted;
+    };
+    TPaintStats PaintStats() const;
+
+    // Every wait for the busy token, the gate or a process-wide event ends after this long.
+    static std::chrono::milliseconds WaitTimeout();
+    static void SetWaitTimeout(std::chrono::milliseconds t);
+    static QString TimeOutText();                                   // "Время ожидания истекло"
+    static QString BadParamText(const QString &name, const QString &value);
+
+protected:
+    explicit TThreadWindow(const QString &AMessage);
+    ~TThreadWindow() override;
+    // Starts the thread and waits until it is ready. Called by Show once the object is whole.
+    void AfterConstruction();
+    // Ends the thread; called before any part of the object is destroyed.
+    void BeforeDestruction();
+    template <class T, class... A>
+    static Ptr<T> Make(A &&...args)
+    {
+        Ptr<T> w(new T(std::forward<A>(args)...));
+        w->AfterConstruction();
+        return w;
+    }
+
+    // Hooks.
+    virtual void DoCreate() {}
+    virtual void DoDestroy() {}
+    virtual void DoWindowCreated(uint32_t /*Wnd*/) {}
+    virtual void DoWindowDestroying(uint32_t /*Wnd*/) {}
+    // Called before every message is dispatched; a non-zero Result marks it handled.
+    virtual void DoMessage(TMessage & /*Msg*/) {}
+    virtual void CalcWindowRects(const TRect &Bounds, TRect &WindowRect, TRect &ClientRect);
+    // Takes up the plain fields changed since the last tick and says what to repaint.
+    virtual void CheckChanges(TUpdateAreas &Areas);
+
+private:
+    struct TMsg {
+        uint32_t hwnd = 0;
+        uint32_t message = WM_NULL;
+        uintptr_t wParam = 0;
+        intptr_t lParam = 0;
+        uint64_t request = 0;  // serial of a caller's request, 0 for anything else
+    };
+    struct TTimer {
+        uint32_t hwnd;
+        uintptr_t id;
+        std::chrono::milliseconds interval;
+        std::chrono::steady_clock::time_point due;
+    };
+    // Fields any thread writes without waiting; atomics, so the window thread reads whole values.
+    struct TPlainFields {
+        std::atomic<bool> Ctl3D{true};
+        std::atomic<double> StartTime{0};
+        std::atomic<double> TotalTime{0};
+        std::atomic<uint32_t> Interval{500};
+        std::atomic<int> Percent{-1};
+        std::atomic<bool> AlphaShow{true};
+        std::atomic<int> IntervalAlphaShow{1000};
+        std::atomic<bool> Enabled{true};
+        std::atomic<bool> Canceled{false};
+    };
+
+    // Thread side.
+    void ThreadMain();
+    void Execute();
+    bool PumpOne();
+    TMsg GetMessage();
+    void PostThreadMessage(const TMsg &m);
+    intptr_t ProcessMessage(const TMsg &m, bool direct);
+    void WindowProc(TMessage &Msg);
+    bool Dispatch(TMessage &Msg);
+    void TranslateXEvents();
+    void CreateAndShowWindow();
+    void DestroyWindowNow();
+    void SetTimer(uint32_t hwnd, uintptr_t id, int ms);
+    void KillTimer(uint32_t hwnd, uintptr_t id);
+    void Invalidate(const TRect &r);
+    void InvalidateAll();
+    void ApplyOpacity(int alpha);
+    void ApplyBounds(const TRect &r);
+
+    // Handlers.
+    void WMGetWindowProp(TMessage &Msg);
+    void WMSetWindowProp(TMessage &Msg);
+    void WMEraseBkgnd(TMessage &Msg);
+    void WMTimer(TMessage &Msg);
+    void WMLButtonDown(TMessage &Msg);
+    void WMLButtonUp(TMessage &Msg);
+    void SetIconInThread(intptr_t value);
+    bool SetFontInThread(int kind, const QFont *f);
+    void SetCanceledInThread(bool c);
+
+    // Caller side.
+    bool HandledDirectly();
+    bool WaitBusy(bool putBack, intptr_t *answer = nullptr);
+    intptr_t AwaitAnswer(uint64_t serial);
+    intptr_t DirectMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+    void StopThread();
+    void ReportThreadError();
+    intptr_t SetProp(uint16_t prop, uint16_t sub, intptr_t value);
+    bool GetProp(uint16_t prop, uint16_t sub, void *out, int size);
+    QString GetTextProp(uint16_t sub);
+    static QString FontDescription(const QFont &f);
+    static QFont FontFromDescription(const QString &d);
+    QFont FontOf(int kind) const;
+
+    // Synchronisation: one lock for the two events, the queue and the few shared fields below.
+    mutable TEventGroup fSync;
+    TEvent fBusy{fSync, false, false};
+    TEvent fHandleCreated{fSync, true, true};
+    std::deque<TMsg> fQueue;
+    bool fThreadRunning = false;     // under fSync.Lock
+    bool fFinished = false;          // under fSync.Lock
+    bool fErrorReported = false;     // under fSync.Lock
+    intptr_t fRequestResult = -1;    // under fSync.Lock
+    uint64_t fRequestSerial = 0;     // under fSync.Lock: last request posted
+    uint64_t fCompletedSerial = 0;   // under fSync.Lock: last request answered
+    QString fTextError;              // under fSync.Lock once the thread has ended
+    QString fErrorClass;
+    TRect fWindowRect;               // under fSync.Lock
+    TRect fClientRect;               // under fSync.Lock
+    TPaintStats fStats;              // under fSync.Lock
+
+    std::thread fThread;
+    std::thread::id fThreadId;
+    std::atomic<bool> fTerminated{false};
+    std::atomic<uint32_t> fWND{0};
+    std::atomic<uint32_t> fShowTick{0};
+    std::atomic<TCallDispath> fCallDispath{TCallDispath::cdNone};
+    TPlainFields fPlain;
+    QString fFontDesc[3];            // descriptions of the three fonts, readable from any thread
+
+    // Window-thread state.
+    TXcbWindowSystem fX;
+    bool fDisplayChecked = false;
+    bool fReady = false;
+    bool fVisible = true;
+    uint32_t fHandleCreatedTick = 0;
+    uintptr_t fTimer = 0;
+    uint32_t fTimerWnd = 0;
+    std::vector<TTimer> fTimers;
+    TRect fBoundsRect;
+    TMessage fLastMessage;
+    int fAlphaBlendValue = 255;
+    TUpdateAreas fUpdateAreas;
+    QPoint fHotPoint{-1, -1};
+    int fCountInStack = 0;
+    QString fOldTimeText;
+    QRegion fUpdateRegion;   // waiting to be painted
+    QRegion fPaintRegion;    // being painted
+    QRegion fExposed;        // to be copied again from the image
+    QImage fBackBuffer;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+// The thread window's window-system side on X11: one connection per window thread, opened by
+// that thread and used by it alone. The window is override-redirect (always on top, never
+// focused, never on a task bar), titled "WaitNew", and takes its opacity through the
+// compositor's opacity property.
+
+#include "core/threadwindow/twtypes.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+
+#include <cstdint>
+
+struct xcb_connection_t;
+struct xcb_screen_t;
+
+class TXcbWindowSystem {
+public:
+    TXcbWindowSystem() = default;
+    ~TXcbWindowSystem();
+    TXcbWindowSystem(const TXcbWindowSystem &) = delete;
+    TXcbWindowSystem &operator=(const TXcbWindowSystem &) = delete;
+
+    // Connects to $DISPLAY. False when there is no X server to reach (no DISPLAY, a Wayland
+    // session without XWayland, a server that is gone); the window then exists only as state.
+    bool Open();
+    void Close();
+    // False also once the connection has broken.
+    bool IsOpen() const;
+    // Fills in the screen sizes of the primary screen.
+    void ReadMetrics(TWMetrics &m) const;
+
+    // Makes the window (not yet mapped). Throws EThreadWindow with the server's error.
+    uint32_t CreateWindow(const TRect &r, bool acceptMouse);
+    void Map(uint32_t w);
+    void Destroy(uint32_t w);
+    void SetOpacity(uint32_t w, int alpha);       // 0..255
+    void MoveResize(uint32_t w, const TRect &r);
+    void SetAcceptMouse(uint32_t w, bool accept);
+    // Pointer position relative to the window and on the screen; false when unknown.
+    bool QueryPointer(uint32_t w, QPoint &inWindow, QPoint &onScreen);
+    // Copies the region of the image (client coordinates) to the window.
+    void PutImage(uint32_t w, const QImage &img, const QRegion &region);
+    void Flush();
+
+    struct Event {
+        enum Kind { None, ButtonDown, ButtonUp, Exposed, Hidden } kind = None;
+        uint32_t window = 0;
+        QPoint pos;      // button events: window coordinates
+        QRect area;      // exposed part
+    };
+    // The next event of interest, without waiting.
+    bool PollEvent(Event &e);
+
+private:
+    uint32_t Atom(const char *name);
+    void PutRows(uint32_t w, const QImage &img, const QRect &r);
+
+    xcb_connection_t *m_conn = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+    uint32_t m_gc = 0;
+    int m_bitsPerPixel = 0;
+    int m_scanlinePad = 32;
+    bool m_lsbFirst = true;
+    uint32_t m_masks[3] = {0, 0, 0};
+    uint32_t m_atomOpacity = 0;
+};

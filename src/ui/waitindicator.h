@@ -1,0 +1,18 @@
+#pragma once
+
+// The data module's wait notice, DM->wtWait (a TCWindowThread, see ui/cwindowthread.h).
+//
+// The pickers call, around a long operation on the user-interface thread:
+//   DM->InitWtWaitNotEnabled(QStringLiteral("Завантаження довідника"));
+//   ... filter the directory ...
+//   DM->ResetWtWait();            // also when the operation fails
+// Both make wtWait on first use. While it shows, DM->wtWait->SetText(...) / SetPercent(0..1000)
+// change the live window. A failure of the notice window never stops the operation it
+// accompanies: these two calls let no error of it through.
+
+#include <QObject>
+
+class TCWindowThread;
+
+// A wait indicator with the settings the data module stores for wtWait.
+TCWindowThread *CreateWtWait(QObject *owner);

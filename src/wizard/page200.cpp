@@ -51,6 +51,8 @@ Step200Page::Step200Page(QWidget *parent) : QWidget(parent), m_getSchool(&TfrmSc
     Step200edRegType->onInitPopup = [this] { Step200lcbRegTypePropertiesInitPopup(); };
     Step200edRegType->onCloseUp = [this] { Step200edRegTypePropertiesCloseUp(); };
     Step200edRegType->installEventFilter(this);
+    // The edition's category goes in once its handlers are connected.
+    applyEdition();
 }
 
 void Step200Page::buildControls()
@@ -150,7 +152,6 @@ void Step200Page::buildControls()
                        static_cast<QWidget *>(Step200edDocType), static_cast<QWidget *>(Step200edPhones),
                        static_cast<QWidget *>(Step200edBullLang), static_cast<QWidget *>(Step200edRegType)})
         styleEditor(e);
-    applyEdition();
 }
 
 void Step200Page::setTabOrder()
@@ -171,8 +172,10 @@ void Step200Page::applyEdition()
             : QStringLiteral("Укажіть назву регіону, у якому розташована установа виконання покарань:"));
     Step200edRegType->setEnabled(PrisonEdition == 0);
     if (PrisonEdition != 0 && DM->mdRegTypes->first())
-        Step200edRegType->setAndPost(DM->mdRegTypes->value("RegTypeID"));
+        SetRegType(DM->mdRegTypes->value("RegTypeID"));
 }
+
+void Step200Page::SetRegType(const QVariant &regTypeId) { Step200edRegType->setAndPost(regTypeId); }
 
 void Step200Page::enterStep()
 {

@@ -33,6 +33,8 @@ public:
     void applyEdition();
     // Actions on entering the step: the check, then the focus.
     void enterStep();
+    // Puts a category into the category editor and posts it to the applicant record.
+    void SetRegType(const QVariant &regTypeId);
 
     void Step200CheckEditorsState();
 

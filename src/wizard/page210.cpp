@@ -282,6 +282,7 @@ void Step210Page::Step210CheckEditorsState()
 
 void Step210Page::enterStep()
 {
+    showPlaceText();
     Step210CheckEditorsState();
     if (!FocusIfCan(m_forward)) {
         if (DM->mdStudent->isNull("TerPlace")) {

@@ -181,6 +181,6 @@ void Step230Page::enterStep()
     for (int id : screenOrder()) {
         LookupCombo *lcb = selector(id);
         if (id != 17 && !lcb->isHidden() && lcb->isEnabled() && lcb->currentText().isEmpty())
-            lcb->setAndPost(1);
+            lcb->setAndPost(m_defaultLangID);
     }
 }

@@ -17,8 +17,11 @@ public:
     explicit Step230Page(QWidget *parent = nullptr);
 
     void setForwardButton(QAbstractButton *b) { m_forward = b; }
-    // Actions on entering the step: the check, the focus, Ukrainian in empty selectors.
+    // Actions on entering the step: the check, the focus, the default language in empty
+    // selectors.
     void enterStep();
+    // The language an empty selector receives when the step is entered.
+    void SetDefaultTestLanguage(int langId) { m_defaultLangID = langId; }
 
     void Step230CheckEditorsState();
     void Step230cbx01Click(QCheckBox *sender);
@@ -36,6 +39,7 @@ public:
 
 private:
     QAbstractButton *m_forward = nullptr;
+    int m_defaultLangID = 1;
     QMap<int, QCheckBox *> m_boxes;
     QMap<int, LookupCombo *> m_selectors;
 };

@@ -47,9 +47,11 @@ struct Hosted {
     QPushButton *forward;
     Page *page;
 
-    Hosted()
+    // A page of a later step keeps what the earlier steps entered: `fresh` false.
+    explicit Hosted(bool fresh = true)
     {
-        resetRun();
+        if (fresh)
+            resetRun();
         page = new Page(&window);
         forward = new QPushButton(QStringLiteral("Далі"), &window);
         forward->setObjectName(QStringLiteral("btnForward"));

@@ -34,6 +34,7 @@ Step200Page::Step200Page(QWidget *parent) : QWidget(parent), m_getSchool(&TfrmSc
 {
     setObjectName(QStringLiteral("Step200Page"));
     setFixedSize(Width, Height);
+    setFont(tahoma(8));
     buildControls();
     setTabOrder();
 

@@ -46,6 +46,7 @@ Step210Page::Step210Page(QWidget *parent) : QWidget(parent), m_getAddress(&TfrmA
 {
     setObjectName(QStringLiteral("Step210Page"));
     setFixedSize(Width, Height);
+    setFont(tahoma(8));
     setFocusPolicy(Qt::ClickFocus);
     buildAddressPanel();
     buildConditionsPanel();

@@ -62,6 +62,7 @@ Step230Page::Step230Page(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Step230Page"));
     setFixedSize(Width, Height);
+    setFont(tahoma(8));
 
     cxLabel8 = addLabel(this, "cxLabel8",
                         QStringLiteral("Здійсніть вибір предметів, із яких Ви бажаєте пройти ТЕРСА"),

@@ -3,10 +3,28 @@
 #include "core/dm.h"
 #include "core/unittreemodel.h"
 #include "data/directoryview.h"
+#include "ui/shape.h"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QPushButton>
+
+namespace {
+
+// One tree model for the whole run, kept by the data module: the links between the units are
+// worked out once, not at every opening of a picker. The pickers are modal, so never share it
+// at the same time.
+UnitTreeModel *unitTree()
+{
+    const QString name = QStringLiteral("unitTree");
+    auto *model = DM->findChild<UnitTreeModel *>(name, Qt::FindDirectChildrenOnly);
+    if (!model) {
+        model = new UnitTreeModel(DM->mdKOATUU, DM);
+        model->setObjectName(name);
+    }
+    return model;
+}
+
+}  // namespace
 
 DirectoryPicker::DirectoryPicker(QWidget *parent, const QString &caption, QSize size)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -14,12 +32,15 @@ DirectoryPicker::DirectoryPicker(QWidget *parent, const QString &caption, QSize 
     setWindowTitle(caption);
     setFixedSize(size);
 
-    Shape1 = new QFrame(this);
+    // Without a border of its own the window needs the shape's frame to stand out.
+    Shape1 = new TShape(this);
     Shape1->setObjectName("Shape1");
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setAutoFillBackground(true);
+    Shape1->setBrushColor(palette().color(QPalette::Window));
+    Shape1->setPenColor(QColor(0, 0, 128));
+    Shape1->setPenWidth(2);
 
-    m_units = new UnitTreeModel(DM->mdKOATUU, this);
+    m_units = unitTree();
+    m_units->setAttached(true);
     tlKOATUU = new DirectoryView(this);
     tlKOATUU->setObjectName("tlKOATUU");
     tlKOATUU->setModel(m_units);

@@ -4,8 +4,8 @@
 #include <QVariant>
 
 class DirectoryView;
-class QFrame;
 class QPushButton;
+class TShape;
 class UnitTreeModel;
 
 // What the two directory pickers share: a borderless modal window that closes only through
@@ -38,7 +38,7 @@ protected:
 
     bool CanCloseForm = false;
 
-    QFrame *Shape1;
+    TShape *Shape1;
     DirectoryView *tlKOATUU;
     QPushButton *btnOk;
     QPushButton *btnCancel;

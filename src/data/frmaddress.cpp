@@ -5,10 +5,10 @@
 #include "core/wildmatch.h"
 #include "data/directoryview.h"
 #include "data/waitnotice.h"
+#include "ui/shape.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "core/unittreemodel.h"
 #include "data/directoryview.h"
 #include "data/waitnotice.h"
+#include "ui/shape.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ TfrmSchool::TfrmSchool(QWidget *parent)
     Splitter1->setSizes({TreeWidth, width() - TreeWidth});
 
     auto *shape = new QVBoxLayout(Shape1);
-    shape->setContentsMargins(1, 1, 1, 1);
+    shape->setContentsMargins(2, 2, 2, 2);
     shape->addWidget(Splitter1);
 
     auto *buttons = new QHBoxLayout;
@@ -146,8 +146,9 @@ void TfrmSchool::tlKOATUUFocusedNodeChanged()
     });
     DM->CurrTerMask = DM->mdKOATUU->valueAt(unit, "TerMask").toString();
     m_schools->setAttached(false);
+    // No repaint of the disabled views here: the filter takes a millisecond or two, so it
+    // would only flicker, and it doubled the cost of a focus change.
     DM->mdSchools->refilter();
-    repaint();
 }
 
 void TfrmSchool::Prepare(const QVariant &AValue, const QString &ARegID, bool IsPrison)

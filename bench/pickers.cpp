@@ -5,6 +5,7 @@
 #include "data/directoryview.h"
 #include "data/frmaddress.h"
 #include "data/frmschool.h"
+#include "data/waitnotice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,21 @@ void BM_SchoolPickerFocusChange(benchmark::State &state)
     state.counters["schools_listed"] = DM->mdSchools->visibleCount();
 }
 BENCHMARK(BM_SchoolPickerFocusChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The wait notice the pickers show around every re-filter: part of each opening above.
+void BM_WaitNoticeShowHide(benchmark::State &state)
+{
+    qint64 shown = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        WaitNotice::show(QStringLiteral("Завантаження довідника"));
+        shown += t.nsecsElapsed();
+        WaitNotice::hide();
+    }
+    state.counters["show_ms"] = double(shown) / (double(state.iterations()) * 1e6);
+}
+BENCHMARK(BM_WaitNoticeShowHide)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

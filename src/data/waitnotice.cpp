@@ -10,10 +10,14 @@ WaitNotice *WaitNotice::instance()
 
 void WaitNotice::show(const QString &text)
 {
+    if (DM)
+        DM->InitWtWaitNotEnabled(text);
     emit instance()->shown(text);
 }
 
 void WaitNotice::hide()
 {
+    if (DM)
+        DM->ResetWtWait();
     emit instance()->hidden();
 }

@@ -4,8 +4,8 @@
 #include <QString>
 
 // The wait notice of the pickers: shows the data module's wait window (wtWait) with a text
-// while a directory is re-filtered, and hides it again. Without a wait window (no display,
-// or a data module made by a test) it only announces the notice, so nothing else changes.
+// while a directory is re-filtered, and hides it again; it also announces both, for whoever
+// follows what the pickers tell the user. A notice that cannot be shown stops nothing.
 class WaitNotice : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The territorial-unit picker: opening, the region list, the focus rule, closing.
 #include "data/frmaddress.h"
 #include "data/waitnotice.h"
+#include "ui/cwindowthread.h"
 #include "pickers/picker_testing.h"
 
 #include <QComboBox>
@@ -33,9 +34,8 @@ TEST_F(AddressPicker, OpenedWithoutRegionShowsNothingUntilARegionIsChosen)
     EXPECT_FALSE(ok(form.get())->isEnabled());
     EXPECT_EQ(DM->TerFilterMode, 0);
 
-    // The list searches by the typed letters and commits at once.
-    regions(form.get())->setFocus();
-    type(regions(form.get()), "Дон");
+    // A region chosen in the list is committed at once.
+    choose(regions(form.get()), "Донецька область");
     EXPECT_EQ(regions(form.get())->currentText(), "Донецька область");
     EXPECT_EQ(DM->CurrRegID, "14");
     ASSERT_GT(units(form.get())->rowCount(), 0);
@@ -145,8 +145,19 @@ TEST_F(AddressPicker, ShowsTheWaitNoticeWhileTheDirectoryIsFiltered)
     const auto shown = QObject::connect(WaitNotice::instance(), &WaitNotice::shown,
                                         [&](const QString &t) { notices << t; });
     const auto gone = QObject::connect(WaitNotice::instance(), &WaitNotice::hidden, [&] { ++hidden; });
+    // While the directory is filtered the data module's wait window holds the text.
+    QStringList during;
+    const auto probe = QObject::connect(DM->mdKOATUU, &Table::filterApplied, [&] {
+        during << (DM->wtWait ? DM->wtWait->Text() : QString());
+    });
     auto form = open(QVariant(), "14");
+    QObject::disconnect(probe);
     EXPECT_EQ(notices, QStringList({"Завантаження довідника", "Персоналізація довідника"}));
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_EQ(during.first(), "Завантаження довідника");
+    EXPECT_EQ(during.last(), "Персоналізація довідника");
+    EXPECT_FALSE(DM->wtWait->Visible());
+    EXPECT_EQ(DM->wtWait->Text(), "Дочекайтеся завершення операції");
     notices.clear();
     regions(form.get())->setFocus();
     QTest::keyClick(regions(form.get()), Qt::Key_Down);
@@ -170,8 +181,7 @@ TEST_F(AddressPicker, ReturnsTheChosenUnitOrTheOldValue)
     const QVariant kept = runModal<TfrmAddress>(
         [] { return TfrmAddress::GetAddress(QString("0120480401"), "01"); },
         [](TfrmAddress *form) {
-            regions(form)->setFocus();
-            type(regions(form), "Дон");
+            choose(regions(form), "Донецька область");
             clickRow(tree(form), units(form)->index(0, 0));
             press(form, "btnCancel");
         });

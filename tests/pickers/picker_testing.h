@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +76,18 @@ inline void type(QWidget *widget, const QString &text)
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
                             Qt::NoModifier);
+}
+
+// Drops a list down and clicks one of its entries.
+inline void choose(QComboBox *list, const QString &entry)
+{
+    const int row = list->findText(entry);
+    ASSERT_GE(row, 0) << entry.toStdString();
+    list->showPopup();
+    QAbstractItemView *popup = list->view();
+    const QModelIndex index = popup->model()->index(row, list->modelColumn());
+    popup->scrollTo(index);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(index).center());
 }
 
 inline void press(QWidget *form, const char *button)

@@ -31,6 +31,10 @@ DirectoryPicker::DirectoryPicker(QWidget *parent, const QString &caption, QSize 
 {
     setWindowTitle(caption);
     setFixedSize(size);
+    // The font of the program's windows, as the main window and its step pages use.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    setFont(font);
 
     // Without a border of its own the window needs the shape's frame to stand out.
     Shape1 = new TShape(this);
@@ -104,7 +108,7 @@ void DirectoryPicker::focusCurrentUnit()
     tlKOATUU->setCurrentIndex(index);
     m_following = false;
     if (index.isValid())
-        tlKOATUU->scrollTo(index);
+        tlKOATUU->scrollTo(index, QAbstractItemView::PositionAtCenter);
     tlKOATUUFocusedNodeChanged();
 }
 

@@ -10,8 +10,9 @@ void RegisterProgramFonts()
     if (done)
         return;
     done = true;
-    for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf",
-                             "/usr/share/wine/fonts/small_fonts.ttf"})
+    // Wine's Tahoma Bold is the regular outline with wider advances; without it Qt emboldens the
+    // regular face, which prints as bold.
+    for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/small_fonts.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(path));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

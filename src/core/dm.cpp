@@ -155,6 +155,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
         [this](const Table &t, int row) { return mdKOATUUFilterRecord(t, row); });
     mdSchools->setFilterRule(
         [this](const Table &t, int row) { return mdSchoolsFilterRecord(t, row); });
+    CreateReports();
 }
 
 TDM::~TDM()

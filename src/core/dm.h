@@ -9,6 +9,7 @@
 
 class TCWindowThread;
 class QFileDialog;
+class TReport;
 
 // The data module: every table of a run and the state shared by the wizard, the pickers and
 // the documents. One instance, DM, lives from start-up to the end of the program.
@@ -82,6 +83,15 @@ public:
 
     // Named values the reports read (the card's BarCode12 ... BarCode19).
     ReportVariables ReportVars;
+
+    // Documents (core/report/): the enclosures of the inventory, the report templates, and the
+    // choice of the PDF file (documents/pdfexport.cpp: runs SVD; empty when cancelled).
+    void GetOpys();
+    void CreateReports();
+    QString frxPDFExport1BeginExport(int ReportTag);
+    TReport *rptRegCard = nullptr;
+    TReport *rptOther = nullptr;
+    TReport *rptInstruction = nullptr;
 
     // The wait indicator and the save dialog live with the data module; the widget side
     // creates them (they need a display), the rules here never touch them.

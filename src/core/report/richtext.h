@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/report/reportdoc.h"
+
+#include <QVector>
+
+#include <memory>
+
+class QTextDocument;
+
+// Rich text is laid out at the resolution its pages were written for (96 dots per inch), so that
+// the pixel lengths of its style sheets (indents, margins) keep their size on paper.
+constexpr double kRichTextPxPerMm = 96 / kMmPerInch;
+
+// A rich text (Qt's HTML subset) laid out for a width in mm.
+std::shared_ptr<QTextDocument> LayoutRichText(const QString &html, double widthMm);
+// Height of a laid-out rich text, in mm.
+double RichTextHeightMm(const QTextDocument &doc);
+// Where each page's share of the text begins (mm from the text's top) when it flows through
+// boxes heightMm high; a page breaks between lines, never through one. The first is always 0.
+QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm);
+
+// Replaces the first occurrence of placeholder, searching from the start of the document, by
+// value in the placeholder's own character format. Returns false (and changes nothing) when the
+// placeholder does not occur.
+bool ReplacePlaceholder(QTextDocument &doc, const QString &placeholder, const QString &value);

@@ -1,0 +1,166 @@
+#include "documents/preview.h"
+
+#include "core/report/report.h"
+#include "core/report/reportpainter.h"
+#include "documents/pdfexport.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void(TfrmPreview &)> &previewHook()
+{
+    static std::function<void(TfrmPreview &)> hook;
+    return hook;
+}
+
+void setUpPrinter(QPrinter &printer, const ReportDocument &doc)
+{
+    printer.setDocName(doc.title);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(doc.paperMm, QPageSize::Millimeter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+}  // namespace
+
+TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
+    : QDialog(parent), m_doc(std::move(doc)), m_printer(new QPrinter(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(m_doc.title);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setUpPrinter(*m_printer, m_doc);
+
+    m_view = new QPrintPreviewWidget(m_printer, this);
+    m_view->setObjectName(QStringLiteral("view"));
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *p) { PrintReportDocument(m_doc, *p); });
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TfrmPreview::updatePageActions);
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [&](QAction *&a, const char *name, const QString &text, const QKeySequence &key, auto slot) {
+        a = bar->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    add(actPrint, "actPrint", QStringLiteral("Друк"), QKeySequence::Print, &TfrmPreview::print);
+    bar->addSeparator();
+    add(actZoomIn, "actZoomIn", QStringLiteral("Збільшити"), QKeySequence::ZoomIn, [this] { m_view->zoomIn(); });
+    add(actZoomOut, "actZoomOut", QStringLiteral("Зменшити"), QKeySequence::ZoomOut, [this] { m_view->zoomOut(); });
+    add(actWholePage, "actWholePage", QStringLiteral("Уся сторінка"), {}, [this] { m_view->fitInView(); });
+    add(actPageWidth, "actPageWidth", QStringLiteral("За шириною"), {}, [this] { m_view->fitToWidth(); });
+    bar->addSeparator();
+    add(actFirst, "actFirst", QStringLiteral("Перша"), QKeySequence(Qt::Key_Home), [this] { m_view->setCurrentPage(1); });
+    add(actPrior, "actPrior", QStringLiteral("Попередня"), QKeySequence(Qt::Key_PageUp),
+        [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
+    add(actNext, "actNext", QStringLiteral("Наступна"), QKeySequence(Qt::Key_PageDown),
+        [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
+    add(actLast, "actLast", QStringLiteral("Остання"), QKeySequence(Qt::Key_End),
+        [this] { m_view->setCurrentPage(m_view->pageCount()); });
+    bar->addSeparator();
+    // The export list: one export, to PDF.
+    auto *exportMenu = new QMenu(this);
+    actExportPdf = exportMenu->addAction(QStringLiteral("Файл PDF…"));
+    actExportPdf->setObjectName(QStringLiteral("actExportPdf"));
+    connect(actExportPdf, &QAction::triggered, this, &TfrmPreview::exportPdf);
+    auto *exportButton = new QToolButton(bar);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+    exportButton->setText(QStringLiteral("Експорт"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportButton->setMenu(exportMenu);
+    bar->addWidget(exportButton);
+    bar->addSeparator();
+    add(actClose, "actClose", QStringLiteral("Закрити"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
+
+    m_view->setZoomMode(QPrintPreviewWidget::FitInView);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        resize(avail.width() * 3 / 4, avail.height() * 9 / 10);
+    }
+}
+
+void TfrmPreview::updatePageActions()
+{
+    const int page = m_view->currentPage(), count = m_view->pageCount();
+    actFirst->setEnabled(page > 1);
+    actPrior->setEnabled(page > 1);
+    actNext->setEnabled(page < count);
+    actLast->setEnabled(page < count);
+}
+
+void TfrmPreview::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (previewHook())
+        QTimer::singleShot(0, this, [this] {
+            if (previewHook())
+                previewHook()(*this);
+        });
+}
+
+void TfrmPreview::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, m_doc);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Друк"));
+    dialog.setMinMax(1, int(m_doc.pages.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintReportDocument(m_doc, printer);
+}
+
+void TfrmPreview::exportPdf()
+{
+    ExportReportPdf(m_doc);
+}
+
+bool PrintReportDocument(const ReportDocument &doc, QPrinter &printer)
+{
+    int first = 0, last = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = printer.fromPage();
+        last = printer.toPage();
+    }
+    return PaintReport(printer, doc, first, last);
+}
+
+void ShowReport(const TReport &report)
+{
+    TfrmPreview preview(report.prepare());
+    preview.exec();
+}
+
+TPreviewDriver::TPreviewDriver(Script script) : m_script(std::move(script))
+{
+    m_previous = std::exchange(previewHook(), [this](TfrmPreview &p) {
+        shown << p.windowTitle();
+        m_script(p);
+    });
+}
+
+TPreviewDriver::~TPreviewDriver()
+{
+    previewHook() = std::move(m_previous);
+}

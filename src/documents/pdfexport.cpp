@@ -17,7 +17,9 @@
 QFileDialog *SaveDialog()
 {
     if (!DM->SVD) {
-        auto *d = new QFileDialog;
+        // The folder is given at construction, so the dialog never starts by listing the folder
+        // some earlier session left in Qt's settings.
+        auto *d = new QFileDialog(nullptr, QString(), QCoreApplication::applicationDirPath());
         d->setObjectName(QStringLiteral("SVD"));
         d->setAcceptMode(QFileDialog::AcceptSave);
         d->setFileMode(QFileDialog::AnyFile);
@@ -25,7 +27,6 @@ QFileDialog *SaveDialog()
         d->setNameFilter(QStringLiteral("Файли PDF (*.pdf)"));
         d->setOption(QFileDialog::DontConfirmOverwrite, true);
         d->setSizeGripEnabled(true);
-        d->setDirectory(QCoreApplication::applicationDirPath());
         DM->SVD = d;
         // The dialog is a widget and cannot be a child of the data module; it goes with it.
         QObject::connect(DM, &QObject::destroyed, d, [d] { delete d; });

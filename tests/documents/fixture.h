@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // A data module of its own for each test, with the small tables opened, one regional centre
@@ -14,6 +15,9 @@ class DocumentsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The save dialog keeps its history in Qt's settings: keep the tests' folders out of the
+        // user's own.
+        QStandardPaths::setTestModeEnabled(true);
         m_previousDM = DM;
         dm = new TDM;
         DM = dm;

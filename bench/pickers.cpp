@@ -85,12 +85,20 @@ void BM_SchoolPickerFocusChange(benchmark::State &state)
     const QModelIndex kyiv = units->indexOfRow(t->rowsWithValue("TerID", "8000000000").first());
     const QModelIndex district = units->indexOfRow(t->rowsWithValue("TerID", "8036100000").first());
     bool toDistrict = true;
+    qint64 handled = 0, painted = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         tree->setCurrentIndex(toDistrict ? district : kyiv);
+        handled += clock.nsecsElapsed();
         QApplication::processEvents();
+        painted += clock.nsecsElapsed();
         toDistrict = !toDistrict;
     }
-    state.counters["schools_listed"] = DM->mdSchools->visibleCount();
+    // The handler (filter and list reset) and the painting of the new list, mean wall times.
+    const double n = double(state.iterations()) * 1e6;
+    state.counters["handler_ms"] = double(handled) / n;
+    state.counters["paint_ms"] = double(painted - handled) / n;
 }
 BENCHMARK(BM_SchoolPickerFocusChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

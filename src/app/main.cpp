@@ -1,11 +1,18 @@
-#include "core/dm.h"
+#include "app/fonts.h"
+#include "app/printers.h"
+#include "app/startup.h"
+#include "wizard/mainform.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    DM = new TDM(&app);
-    DM->openAll();
-    return 0;
+    RegisterProgramFonts();
+    int exitCode = 0;
+    const std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
+    if (!frmMain)
+        return exitCode;
+    frmMain->show();
+    return app.exec();
 }

@@ -219,9 +219,14 @@ void TDM::openAll()
     openTable(mdSchools);
     openTable(mdKOATUU);
     prepareStudent();
-    for (Table *t : {mdProcess, mdDocTypes, mdRegions, mdStreetTypes, mdSubjects, mdStudyLangs,
-                     mdLangs, mdLangsLitW, mdRegCenters, mdUmovi, mdSubjLangTrans, mdRegTypes})
+    for (Table *t : smallTables())
         openTable(t);
+}
+
+QList<Table *> TDM::smallTables() const
+{
+    return {mdProcess, mdDocTypes, mdRegions, mdStreetTypes, mdSubjects, mdStudyLangs,
+            mdLangs, mdLangsLitW, mdRegCenters, mdUmovi, mdSubjLangTrans, mdRegTypes};
 }
 
 bool TDM::mdRegTypesFilterRecord(const Table &t, int row) const

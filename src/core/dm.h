@@ -51,6 +51,8 @@ public:
     void openTable(Table *t);
     // The applicant record as the splash prepares it: one empty row, posted, kept in edit state.
     void prepareStudent();
+    // The small reference tables in the order the splash's third stage opens them.
+    QList<Table *> smallTables() const;
     // Every table in the order the splash opens them (used by tests and tools).
     void openAll();
 

@@ -1,0 +1,80 @@
+#include "app/appsettings.h"
+
+#include "core/dateformat.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QLocale>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kHintPause = 300;
+constexpr int kHintHide = 3000;
+
+class TProgramStyle : public QProxyStyle {
+public:
+    TProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return kHintPause;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+// Applies the program-wide defaults to each widget as it is polished for the first time.
+class TWidgetDefaults : public QObject {
+public:
+    using QObject::QObject;
+    bool dates = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Polish && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->toolTipDuration() < 0)
+                w->setToolTipDuration(kHintHide);
+            if (dates)
+                if (auto *de = qobject_cast<QDateTimeEdit *>(w);
+                    de && de->displayFormat() == de->locale().dateFormat(QLocale::ShortFormat))
+                    de->setDisplayFormat(ShortDateFormat);
+        }
+        return false;
+    }
+};
+
+TWidgetDefaults *widgetDefaults(QApplication &app)
+{
+    static TWidgetDefaults *f = nullptr;
+    if (!f) {
+        f = new TWidgetDefaults(&app);
+        app.installEventFilter(f);
+    }
+    return f;
+}
+
+}  // namespace
+
+void SetApplicationHints(QApplication &app)
+{
+    app.setStyle(new TProgramStyle);
+    QPalette tip = QToolTip::palette();
+    tip.setColor(QPalette::ToolTipBase, QColor(249, 245, 219));
+    tip.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tip);
+    widgetDefaults(app);
+}
+
+void SetProgramDateFormats(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    widgetDefaults(app)->dates = true;
+}

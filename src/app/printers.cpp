@@ -1,0 +1,5 @@
+#include "app/printers.h"
+
+#include <QPrinterInfo>
+
+QStringList TSystemPrinters::printerNames() const { return QPrinterInfo::availablePrinterNames(); }

@@ -1,0 +1,39 @@
+#include "app/startup.h"
+
+#include "app/appsettings.h"
+#include "app/printers.h"
+#include "app/startform.h"
+#include "core/dm.h"
+#include "core/startrules.h"
+#include "ui/msgdlg.h"
+#include "wizard/mainform.h"
+
+#include <QApplication>
+
+bool PrinterCheck(const TPrinterList &printers)
+{
+    if (!NoPrinterInstalled(printers.printerNames()))
+        return true;
+    return ConfirmDlg(QStringLiteral(
+        "На вашому робочому місці не встановлено жодного принтера!\rПродовжувати, незважаючи на це?"));
+}
+
+std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode)
+{
+    auto leave = [&](int code) {
+        if (exitCode)
+            *exitCode = code;
+        return std::unique_ptr<TfrmMain>();
+    };
+    SetApplicationHints(app);
+    if (!DM)
+        DM = new TDM(&app);
+    SetProgramDateFormats(app);
+    if (!PrinterCheck(printers))
+        return leave(0);
+    if (!TfrmStart::Appear())
+        return leave(1);
+    if (exitCode)
+        *exitCode = 0;
+    return std::make_unique<TfrmMain>();
+}

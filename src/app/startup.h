@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+class TPrinterList;
+class TfrmMain;
+
+// The program's start, after the application object exists: hints, the data module and the
+// date formats, the printer check, the splash that loads the directories, and the main
+// window. Returns the main window, ready to be shown; nullptr when the program is to end
+// without one (the user chose not to go on without a printer: exit code 0; a directory could
+// not be loaded: exit code 1).
+std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode = nullptr);
+
+// The printer check: true when the program goes on (a printer is installed, or the user
+// chose to go on without one).
+bool PrinterCheck(const TPrinterList &printers);

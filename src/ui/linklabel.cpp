@@ -1,0 +1,22 @@
+#include "ui/linklabel.h"
+
+#include <QMouseEvent>
+
+TLinkLabel::TLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+void TLinkLabel::mousePressEvent(QMouseEvent *e)
+{
+    // Taken here so that the press does not reach a drag handler of the panel beneath.
+    e->accept();
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}

@@ -115,14 +115,15 @@ void TfrmMain::buildVisio()
 {
     const QString tabsStyle = QStringLiteral(
         "QTabWidget::pane { border: 1px solid rgb(160, 180, 205); background: rgb(244, 248, 253); }"
-        "QTabBar::tab { background: rgb(214, 228, 244); color: rgb(0, 0, 113); font-weight: bold;"
-        " border: 1px solid rgb(160, 180, 205); padding: 2px; }");
+        "QTabBar::tab { background: rgb(214, 228, 244); color: rgb(0, 0, 113);"
+        " border: 1px solid rgb(160, 180, 205); padding: 1px; }");
     const int visioH = gbxVisio->height();
 
     cxPageControl2 = new QTabWidget(gbxVisio);
     cxPageControl2->setObjectName(QStringLiteral("cxPageControl2"));
     cxPageControl2->setTabPosition(QTabWidget::West);
     cxPageControl2->setStyleSheet(tabsStyle);
+    cxPageControl2->setUsesScrollButtons(false);
     cxPageControl2->setGeometry(2, 2, 221, visioH - 142 - 2);
     auto *stepsTab = new QWidget;
     stepsTab->setObjectName(QStringLiteral("cxTabSheet2"));
@@ -164,6 +165,7 @@ void TfrmMain::buildVisio()
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
     cxPageControl1->setTabPosition(QTabWidget::West);
     cxPageControl1->setStyleSheet(tabsStyle);
+    cxPageControl1->setUsesScrollButtons(false);
     cxPageControl1->setGeometry(2, visioH - 142, 221, 140);
     auto *moreTab = new QWidget;
     moreTab->setObjectName(QStringLiteral("cxTabSheet1"));
@@ -269,10 +271,12 @@ void TfrmMain::buildButtons()
     using L = TGlyphButton::Layout;
     auto button = [&](const char *name, const QString &caption, const QString &hint, const char *glyph,
                       L layout, const QRect &place, int tag) {
-        auto *b = new TGlyphButton(caption, PictureIcon(QString::fromLatin1(glyph), QSize(32, 32)), layout,
+        // A picture alone is drawn larger than one beside a caption.
+        const QSize glyphSize = layout == L::GlyphOnly ? QSize(32, 32) : QSize(24, 24);
+        auto *b = new TGlyphButton(caption, PictureIcon(QString::fromLatin1(glyph), glyphSize), layout,
                                    gbxButtons);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIconSize(QSize(32, 32));
+        b->setIconSize(glyphSize);
         b->setToolTip(hint);
         b->setGeometry(place);
         b->setAutoDefault(false);
@@ -291,12 +295,6 @@ void TfrmMain::buildButtons()
                         QRect(700, 10, 110, 44), 1);
     btnFinish = button("btnFinish", QStringLiteral("ФІНІШ"), QStringLiteral("Закрити програму"), "btn_finish",
                        L::GlyphRight, QRect(700, 10, 110, 44), 1);
-    for (QWidget *b : {btnRewind, btnStart, btnForward, btnFinish}) {
-        QFont bf = b->font();
-        bf.setBold(true);
-        b->setFont(bf);
-    }
-
     setTabOrder(btnStart, btnForward);
     setTabOrder(btnForward, btnRewind);
     setTabOrder(btnRewind, btnFinish);
@@ -429,6 +427,10 @@ void TfrmMain::NavigateButtonClick(QObject *Sender)
         DM->mdProcess->next();
     else
         DM->mdProcess->prior();
+    // The page stack would hand a focus it takes from the old page to the new page's first
+    // control, after the step's entry actions have placed it; park it on the window instead.
+    if (QWidget *fw = focusWidget(); fw && pcSteps->currentWidget()->isAncestorOf(fw))
+        setFocus(Qt::OtherFocusReason);
     pcStepsPageChanging(next);
     pcSteps->setCurrentIndex(next);
 }

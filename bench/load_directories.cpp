@@ -30,6 +30,11 @@ void BM_LoadSchoolsAndKOATUU(benchmark::State &state)
         state.ResumeTiming();
         dm->openTable(dm->mdSchools);
         dm->openTable(dm->mdKOATUU);
+        // The key indexes are built on first use; count them in.
+        benchmark::DoNotOptimize(dm->mdKOATUU->findRow("TerID", QStringLiteral("8000000000")));
+        benchmark::DoNotOptimize(dm->mdKOATUU->findRow("RCID", 1));
+        benchmark::DoNotOptimize(dm->mdSchools->findRow("EOID", QString()));
+        benchmark::DoNotOptimize(dm->mdSchools->findRow("TerPlace", QStringLiteral("8000000000")));
         state.PauseTiming();
         after = residentKiB();
         benchmark::DoNotOptimize(dm->mdKOATUU->rowCount());
@@ -44,6 +49,8 @@ BENCHMARK(BM_LoadSchoolsAndKOATUU)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -78,8 +78,8 @@ void Table::append()
         throw TableError(QStringLiteral("%1: append on a closed table").arg(m_name).toStdString());
     m_rows.append(Row(fieldCount()));
     const int row = rowCount() - 1;
-    for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it)
-        it.value()[QString()].append(row);
+    for (Index &idx : m_indexes)
+        idx.dirty = true;
     m_visibleMask.append(true);
     if (m_filtered) {
         if (m_filterRule && !m_filterRule(*this, row))
@@ -242,20 +242,15 @@ void Table::setRawValue(int row, int field, const QVariant &v)
     QVariant &slot = m_rows[row][field];
     if (slot == v && slot.isNull() == v.isNull())
         return;
-    if (m_indexes.contains(field)) {
-        auto &idx = m_indexes[field];
-        idx[keyText(slot)].removeOne(row);
-        auto &list = idx[keyText(v)];
-        list.insert(std::lower_bound(list.begin(), list.end(), row), row);
-    }
+    if (auto it = m_indexes.find(field); it != m_indexes.end())
+        it->dirty = true;
     slot = v;
     emit valueChanged(row, field);
 }
 
 void Table::addIndex(const QString &field)
 {
-    m_indexes.insert(requireField(field), {});
-    rebuildIndexes();
+    m_indexes.insert(requireField(field), Index{});
 }
 
 bool Table::hasIndex(const QString &field) const
@@ -265,25 +260,47 @@ bool Table::hasIndex(const QString &field) const
 
 void Table::rebuildIndexes()
 {
-    for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it) {
-        auto &idx = it.value();
-        idx.clear();
-        idx.reserve(rowCount());
-        const int f = it.key();
-        for (int r = 0; r < rowCount(); ++r)
-            idx[keyText(m_rows[r][f])].append(r);
+    for (Index &idx : m_indexes)
+        idx.dirty = true;
+}
+
+const Table::Index &Table::index(int field) const
+{
+    Index &idx = m_indexes[field];
+    if (!idx.dirty)
+        return idx;
+    idx.head.clear();
+    idx.head.reserve(rowCount());
+    idx.next.resize(rowCount());
+    // Walk backwards so each chain comes out in stored order.
+    for (int r = rowCount() - 1; r >= 0; --r) {
+        auto it = idx.head.find(keyText(m_rows[r][field]));
+        if (it == idx.head.end()) {
+            idx.head.insert(keyText(m_rows[r][field]), r);
+            idx.next[r] = -1;
+        } else {
+            idx.next[r] = *it;
+            *it = r;
+        }
     }
+    idx.dirty = false;
+    return idx;
 }
 
 QList<int> Table::rowsWithValue(const QString &field, const QVariant &key) const
 {
     const int f = requireField(field);
-    if (auto it = m_indexes.constFind(f); it != m_indexes.constEnd())
-        return it.value().value(keyText(key));
     QList<int> out;
+    if (m_indexes.contains(f)) {
+        const Index &idx = index(f);
+        for (int r = idx.head.value(keyText(key), -1); r >= 0; r = idx.next[r])
+            if (m_rows[r][f].isNull() == key.isNull())
+                out.append(r);
+        return out;
+    }
     const QString k = keyText(key);
     for (int r = 0; r < rowCount(); ++r)
-        if (keyText(m_rows[r][f]) == k && m_rows[r][f].isNull() == key.isNull())
+        if (m_rows[r][f].isNull() == key.isNull() && keyText(m_rows[r][f]) == k)
             out.append(r);
     return out;
 }
@@ -292,8 +309,16 @@ int Table::findRow(const QString &field, const QVariant &key) const
 {
     if (key.isNull())
         return -1;
+    const int f = requireField(field);
+    if (m_indexes.contains(f)) {
+        const Index &idx = index(f);
+        for (int r = idx.head.value(keyText(key), -1); r >= 0; r = idx.next[r])
+            if (isVisible(r) && !m_rows[r][f].isNull())
+                return r;
+        return -1;
+    }
     for (int r : rowsWithValue(field, key))
-        if (isVisible(r) && !m_rows[r][fieldIndex(field)].isNull())
+        if (isVisible(r))
             return r;
     return -1;
 }

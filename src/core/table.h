@@ -135,7 +135,15 @@ private:
     QList<FieldDef> m_fields;
     QHash<QString, int> m_fieldIndex;
     QVector<Row> m_rows;
-    QHash<int, QHash<QString, QList<int>>> m_indexes;  // field -> key text -> rows
+    // A key index: the first row of each key, and for every row the next row with the same
+    // key (stored order). Rebuilt lazily after a write to the field.
+    struct Index {
+        QHash<QString, int> head;
+        QVector<int> next;
+        bool dirty = true;
+    };
+    const Index &index(int field) const;
+    mutable QHash<int, Index> m_indexes;
     QHash<int, std::function<QVariant(const Table &, int)>> m_calculated;
     FilterRule m_filterRule;
     bool m_filtered = false;

@@ -13,13 +13,7 @@ namespace {
 // Undoes the escapes of the text format: \\ \t \n \r. "\N" alone is Null (handled by the caller).
 QString unescape(const char *b, const char *e)
 {
-    bool plain = true;
-    for (const char *p = b; p != e; ++p)
-        if (*p == '\\') {
-            plain = false;
-            break;
-        }
-    if (plain)
+    if (!memchr(b, '\\', e - b))
         return QString::fromUtf8(b, e - b);
     QByteArray out;
     out.reserve(e - b);

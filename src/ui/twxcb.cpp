@@ -148,7 +148,9 @@ void TXcbWindowSystem::SetOpacity(uint32_t w, int alpha)
         return;
     const uint32_t v = uint32_t(uint64_t(std::clamp(alpha, 0, 255)) * 0xFFFFFFFFull / 255);
     xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, m_atomOpacity, XCB_ATOM_CARDINAL, 32, 1, &v);
-    xcb_flush(m_conn);
+    // A round trip, not only a flush: once the request that set the opacity returns, every
+    // other client (the compositor, a test) must already see the new value.
+    free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
 }
 
 void TXcbWindowSystem::MoveResize(uint32_t w, const TRect &r)

@@ -7,9 +7,10 @@
 #include "ui/msgdlg.h"
 #include "ui/pictures.h"
 #include "wizard/processview.h"
-#include "wizard/step200page.h"
-#include "wizard/step210page.h"
-#include "wizard/step230page.h"
+#include "wizard/page200.h"
+#include "wizard/page210.h"
+#include "wizard/page230.h"
+#include "wizard/stepeditors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -109,6 +111,9 @@ void TfrmMain::buildFrame()
     buildVisio();
     buildPages();
     buildButtons();
+    tsStep200->setForwardButton(btnForward);
+    tsStep210->setForwardButton(btnForward);
+    tsStep230->setForwardButton(btnForward);
 }
 
 void TfrmMain::buildVisio()
@@ -226,14 +231,14 @@ void TfrmMain::buildPages()
     tsStep100 = makeViewerPage(100, "tsStep100", "Step100reInfo", &Step100reInfo);
     tsStep110 = makeViewerPage(110, "tsStep110", "Step110reInfo", &Step110reInfo);
     tsStep120 = makeViewerPage(120, "tsStep120", "Step120reInfo", &Step120reInfo);
-    tsStep200 = new TStep200Page(this);
+    tsStep200 = new Step200Page(this);
     tsStep200->setObjectName(QStringLiteral("tsStep200"));
     setTag(tsStep200, 200);
-    tsStep210 = new TStep210Page(this);
+    tsStep210 = new Step210Page(this);
     tsStep210->setObjectName(QStringLiteral("tsStep210"));
     setTag(tsStep210, 210);
     tsStep220 = makeViewerPage(220, "tsStep220", "Step220reInfo", &Step220reInfo);
-    tsStep230 = new TStep230Page(this);
+    tsStep230 = new Step230Page(this);
     tsStep230->setObjectName(QStringLiteral("tsStep230"));
     setTag(tsStep230, 230);
     tsStep300 = makeViewerPage(300, "tsStep300", "Step300reInfo", &Step300reInfo);
@@ -362,7 +367,7 @@ void TfrmMain::FormCreate()
 
     // 6. The address of step 210 is typed only in the ordinary edition.
     const bool ordinary = PrisonEdition == 0;
-    TStep210Page *p = tsStep210;
+    Step210Page *p = tsStep210;
     for (QWidget *w : std::initializer_list<QWidget *>{
              p->Step210lbTerAddress, p->Step210lbPostIndex, p->Step210lbStreetType, p->Step210lbStreetName,
              p->Step210lbHouseNum, p->Step210lbFlatNum, p->Step210lbAddressInfo, p->Step210btnGetAddress,
@@ -479,15 +484,13 @@ void TfrmMain::CurrStepShow(QWidget *Sender)
         focusIfCan(btnForward);
         break;
     case 200:
-        tsStep200->Step200CheckEditorsState();
-        if (!focusIfCan(btnForward))
-            focusIfCan(tsStep200->Step200edRegion);
+        tsStep200->enterStep();
         break;
     case 210:
-        enterStep210();
+        tsStep210->enterStep();
         break;
     case 230:
-        enterStep230();
+        tsStep230->enterStep();
         break;
     case 300:
         btnForward->setEnabled(false);
@@ -498,50 +501,6 @@ void TfrmMain::CurrStepShow(QWidget *Sender)
         break;
     default:
         break;
-    }
-}
-
-void TfrmMain::enterStep210()
-{
-    TStep210Page *p = tsStep210;
-    p->Step210CheckEditorsState();
-    if (!focusIfCan(btnForward)) {
-        if (DM->mdStudent->text(QStringLiteral("TerPlace")).isEmpty()) {
-            MoveCursorToButton(p->Step210btnGetAddress);
-            focusIfCan(p->Step210btnGetAddress);
-        } else if (!focusIfCan(p->Step210edPostIndex)) {
-            p->setFocus(Qt::OtherFocusReason);
-        }
-    }
-
-    const QVariant docType = DM->mdStudent->value(QStringLiteral("DocType"));
-    const int docRow = docType.isNull() ? -1 : DM->mdDocTypes->findRow(QStringLiteral("DocTypeID"), docType);
-    if (docRow >= 0)
-        p->Step210cbxDocs->setText(DM->mdDocTypes->valueAt(docRow, QStringLiteral("DocTypeName")).toString());
-
-    const QVariant regType = DM->mdStudent->value(QStringLiteral("RegType"));
-    const bool haveDoc = !regType.isNull()
-                         && DM->mdRegTypes->lookup(QStringLiteral("RegTypeID"), regType, QStringLiteral("HaveDoc")).toInt() != 0;
-    p->Step210cbxSchool->setVisible(haveDoc);
-    if (!haveDoc && p->Step210cbxSchool->isChecked()) {
-        p->Step210cbxSchool->setChecked(false);
-        p->Step210UpdateTranslate();
-    }
-}
-
-void TfrmMain::enterStep230()
-{
-    tsStep230->Step230CheckEditorsState();
-    if (!focusIfCan(btnForward))
-        focusIfCan(tsStep230->findChild<QWidget *>(QStringLiteral("Step230cbx01")));
-    // World literature (17) is left out: it gets its language when its subject is ticked.
-    for (int subj = 1; subj <= 16; ++subj) {
-        auto *lcb = tsStep230->findChild<QComboBox *>(QStringLiteral("Step230lcb%1").arg(subj, 2, 10, QLatin1Char('0')));
-        if (!lcb || !lcb->isVisibleTo(this) || !lcb->isEnabled() || !lcb->currentText().isEmpty())
-            continue;
-        const int i = lcb->findData(tsStep230->defaultTestLanguage());
-        if (i >= 0)
-            lcb->setCurrentIndex(i);
     }
 }
 

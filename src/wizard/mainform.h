@@ -18,13 +18,13 @@ class QTextBrowser;
 
 class TLinkLabel;
 class TProcessModel;
-class TStep200Page;
-class TStep210Page;
-class TStep230Page;
+class Step200Page;
+class Step210Page;
+class Step230Page;
 
 // The wizard's main window: the step list on the left, one page per step on the right, the
 // navigation buttons along the bottom. It owns the pages and the navigation; each data step's
-// logic lives in its page class (TStep200Page, TStep210Page, TStep230Page), and the documents,
+// logic lives in its page class (Step200Page, Step210Page, Step230Page), and the documents,
 // the About box and the print sequence are reached through Hooks.
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -62,10 +62,10 @@ public:
     QWidget *tsStep100;
     QWidget *tsStep110;
     QWidget *tsStep120;
-    TStep200Page *tsStep200;
-    TStep210Page *tsStep210;
+    Step200Page *tsStep200;
+    Step210Page *tsStep210;
     QWidget *tsStep220;
-    TStep230Page *tsStep230;
+    Step230Page *tsStep230;
     QWidget *tsStep300;
     QWidget *tsStep310;
     QWidget *tsStep900;
@@ -128,8 +128,6 @@ private:
     void buildPictureSets();
     bool ControlKeyPress(QWidget *editor, QKeyEvent *e);
     void FormDragMouseDown(QWidget *w, QMouseEvent *e);
-    void enterStep210();
-    void enterStep230();
     QTextBrowser *viewerOf(QWidget *page) const;
 
     TProcessModel *m_processModel = nullptr;

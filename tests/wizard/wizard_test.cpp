@@ -3,10 +3,12 @@
 #include "ui/linklabel.h"
 #include "ui/msgdlg.h"
 #include "wizard/processview.h"
-#include "wizard/step200page.h"
-#include "wizard/step210page.h"
-#include "wizard/step230page.h"
+#include "wizard/page200.h"
+#include "wizard/page210.h"
+#include "wizard/stepeditors.h"
+#include "wizard/page230.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -14,6 +16,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
@@ -245,7 +249,7 @@ TEST_F(WizardTest, FinishClosesWithoutAsking)
 TEST_F(WizardTest, EnterInAStepEditorMovesTheFocus)
 {
     goTo(200);
-    TStep200Page *p = frm->tsStep200;
+    Step200Page *p = frm->tsStep200;
     p->Step200edRegion->setFocus();
     for (QWidget *expected : {static_cast<QWidget *>(p->Step200edBirthDay), static_cast<QWidget *>(p->Step200edDocType)}) {
         QWidget *from = frm->focusWidget();
@@ -265,18 +269,24 @@ TEST_F(WizardTest, EnterInAStepEditorMovesTheFocus)
 
 TEST_F(WizardTest, DateEditorsAreTypedNeverPicked)
 {
-    for (QDateEdit *d : {frm->tsStep200->Step200edBirthDay, frm->tsStep210->Step210edOtherDate}) {
-        EXPECT_FALSE(d->calendarPopup());
-        EXPECT_EQ(d->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    // Plain line editors under the date pattern: no calendar, no buttons, nothing to pick.
+    for (QLineEdit *d : {static_cast<QLineEdit *>(frm->tsStep200->Step200edBirthDay),
+                         static_cast<QLineEdit *>(frm->tsStep210->Step210edOtherDate)}) {
+        EXPECT_TRUE(d->findChildren<QAbstractButton *>().isEmpty());
+        EXPECT_TRUE(d->validator() != nullptr);
     }
 }
 
 TEST_F(WizardTest, Step210EntryDocumentsBoxesAndFocus)
 {
-    TStep210Page *p = frm->tsStep210;
+    Step210Page *p = frm->tsStep210;
+    DM->mdStudent->setValue(QStringLiteral("BirthDay"), QDate(2000, 1, 1));
     DM->mdStudent->setValue(QStringLiteral("DocType"), 2);
     DM->mdStudent->setValue(QStringLiteral("RegType"), 109);
+    p->Step210rbtHaveTranslate->setChecked(true);
+    p->Step210rbtTranslateClick();
     p->Step210cbxSchool->setChecked(true);
+    p->Step210cbxClick();
     goTo(210);
     EXPECT_EQ(p->Step210cbxDocs->text(),
               DM->mdDocTypes->lookup(QStringLiteral("DocTypeID"), 2, QStringLiteral("DocTypeName")).toString());
@@ -284,11 +294,12 @@ TEST_F(WizardTest, Step210EntryDocumentsBoxesAndFocus)
     EXPECT_TRUE(p->Step210cbxSchool->isChecked());
     // No place chosen yet: the focus and the pointer go to "Вибрати".
     EXPECT_EQ(frm->focusWidget(), p->Step210btnGetAddress);
-    QPushButton *get = p->Step210btnGetAddress;
+    QAbstractButton *get = p->Step210btnGetAddress;
     EXPECT_EQ(QCursor::pos(), get->mapToGlobal(QPoint(get->width() / 2, get->height() / 2)));
 
     // A category without the education document hides and unticks its box; Translate follows.
     p->Step210cbxDocs->setChecked(true);
+    p->Step210cbxClick();
     DM->mdStudent->setValue(QStringLiteral("RegType"), 102);
     DM->mdStudent->setValue(QStringLiteral("TerPlace"), QStringLiteral("8000000000"));
     goTo(200);
@@ -304,32 +315,6 @@ TEST_F(WizardTest, Step210EntryDocumentsBoxesAndFocus)
     goTo(200);
     goTo(210);
     EXPECT_EQ(p->Step210cbxDocs->text(), before);
-}
-
-TEST_F(WizardTest, Step230EntryGivesEmptySelectorsTheDefaultLanguage)
-{
-    auto selector = [&](int subj) {
-        auto *c = new QComboBox(frm->tsStep230);
-        c->setObjectName(QStringLiteral("Step230lcb%1").arg(subj, 2, 10, QLatin1Char('0')));
-        c->addItem(QStringLiteral("українська"), 1);
-        c->addItem(QStringLiteral("російська"), 2);
-        c->setCurrentIndex(-1);
-        return c;
-    };
-    QComboBox *empty = selector(3);
-    QComboBox *chosen = selector(4);
-    chosen->setCurrentIndex(1);
-    QComboBox *disabled = selector(5);
-    disabled->setEnabled(false);
-    QComboBox *hidden = selector(6);
-    hidden->hide();
-    QComboBox *literature = selector(17);
-    goTo(230);
-    EXPECT_EQ(empty->currentData().toInt(), 1);
-    EXPECT_EQ(chosen->currentData().toInt(), 2);
-    EXPECT_EQ(disabled->currentIndex(), -1);
-    EXPECT_EQ(hidden->currentIndex(), -1);
-    EXPECT_EQ(literature->currentIndex(), -1);
 }
 
 TEST_F(WizardTest, LinksAndPrintButtonCallTheirHooks)

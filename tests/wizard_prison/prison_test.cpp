@@ -1,19 +1,22 @@
 #include "../wizard/wizardfixture.h"
 
 #include "core/edition.h"
-#include "wizard/step200page.h"
-#include "wizard/step210page.h"
+#include "wizard/page200.h"
+#include "wizard/page210.h"
+#include "wizard/stepeditors.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 
 TEST_F(WizardTest, PenitentiaryEditionFixesTheCategoryAndTheAddress)
 {
     ASSERT_NE(PrisonEdition, 0);
-    TStep200Page *p200 = frm->tsStep200;
+    Step200Page *p200 = frm->tsStep200;
     EXPECT_EQ(p200->Step200lbRegName->text(),
               QStringLiteral("Укажіть назву регіону, у якому розташована установа виконання покарань:"));
     EXPECT_FALSE(p200->Step200edRegType->isEnabled());
@@ -21,7 +24,7 @@ TEST_F(WizardTest, PenitentiaryEditionFixesTheCategoryAndTheAddress)
     EXPECT_EQ(p200->Step200edRegType->currentData().toInt(), 104);
     EXPECT_EQ(DM->mdStudent->state(), Table::State::Edit);
 
-    TStep210Page *p = frm->tsStep210;
+    Step210Page *p = frm->tsStep210;
     for (QWidget *w : std::initializer_list<QWidget *>{
              p->Step210gbxAddress, p->Step210lbAddressInfo, p->Step210lbTerAddress, p->Step210btnGetAddress,
              p->Step210lbPostIndex, p->Step210edPostIndex, p->Step210lbStreetType, p->Step210edStreetType,

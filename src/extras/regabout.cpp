@@ -151,7 +151,12 @@ void TfrmAbout::FormCreate()
 
 void TfrmAbout::Appear()
 {
-    TfrmAbout f(QApplication::activeWindow());
+    QWidget *owner = QApplication::activeWindow();
+    TfrmAbout f(owner);
+    // Over the middle of the window it was called from; the toolkit's own placement would
+    // keep clear of window-manager frames it only guesses at.
+    if (owner)
+        f.move(owner->frameGeometry().center() - QPoint(f.width() / 2, f.height() / 2));
     f.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/dm.h"
 #include "core/edition.h"
+#include "extras/regabout.h"
 #include "ui/glyphbutton.h"
 #include "ui/linklabel.h"
 #include "ui/msgdlg.h"
@@ -67,7 +68,11 @@ void setTag(QObject *o, int tag) { o->setProperty("Tag", tag); }
 
 TfrmMain::Hooks &TfrmMain::hooks()
 {
-    static Hooks h;
+    static Hooks h = [] {
+        Hooks d;
+        d.about = [] { TfrmAbout::Appear(); };
+        return d;
+    }();
     return h;
 }
 

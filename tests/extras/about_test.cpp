@@ -4,6 +4,8 @@
 #include "extras/linkopener.h"
 #include "extras/tetris.h"
 #include "support/testing.h"
+#include "ui/glyphbutton.h"
+#include "wizard/mainform.h"
 
 #include "modal.h"
 
@@ -107,6 +109,25 @@ TEST_F(AboutBoxPlace, LinksOpenOnASingleClick)
     EXPECT_EQ(opened.urls[0], QUrl(TfrmAbout::portalAddress()));
     EXPECT_EQ(opened.urls[1], QUrl::fromUserInput(DM->mdRegCenters->text("WebSite")));
     EXPECT_TRUE(a.isVisible()) << "following a link leaves the box open";
+}
+
+TEST_F(AboutBoxPlace, TheWizardsButtonOpensItOverTheMainWindow)
+{
+    TfrmMain frm;
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    bool opened = false;
+    QPoint centre;
+    onNextModal([&](QWidget *w) {
+        opened = qobject_cast<TfrmAbout *>(w) != nullptr;
+        centre = w->frameGeometry().center();
+        w->findChild<QPushButton *>("cxButton1")->click();
+    }, &frm);
+    frm.btnAbout->click();
+    EXPECT_TRUE(opened);
+    EXPECT_LE((centre - frm.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone once closed";
 }
 
 TEST(AboutBox, EscapeLeavesItOpenEnterAndCloseAnswerOne)

@@ -1,7 +1,5 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both editions and runs the whole test suite.
-# With TERSA_SANITIZERS=1 (CI sets it) the suite runs again under AddressSanitizer with
-# UndefinedBehaviorSanitizer, and the thread-window tests under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -12,13 +10,19 @@ trap stop_test_services EXIT
 
 ctest --test-dir "$root/build" --output-on-failure -j2 --timeout 600
 
-if [ "${TERSA_SANITIZERS:-0}" = 1 ]; then
+# TERSA_ASAN=1: the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
+if [ "${TERSA_ASAN:-0}" = 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
   bash "$root/scripts/build.sh" "$root/build-asan" -DTERSA_SANITIZE=ON -DTERSA_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$root/build-asan" --output-on-failure -j2 --timeout 900
-  if ls "$root"/tests | grep -q '^waitwin'; then
-    echo "== ThreadSanitizer (thread window)"
-    bash "$root/scripts/build.sh" "$root/build-tsan" -DTERSA_TSAN=ON -DTERSA_BUILD_BENCH=OFF
-    ctest --test-dir "$root/build-tsan" --output-on-failure -j2 --timeout 900 -R '^(WaitWin|ThreadWindow)'
-  fi
+fi
+
+# TERSA_TSAN=1: the thread-window tests under ThreadSanitizer (only their programs are built).
+if [ "${TERSA_TSAN:-0}" = 1 ]; then
+  echo "== ThreadSanitizer (thread window)"
+  gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
+  cmake -S "$root" -B "$root/build-tsan" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTERSA_TSAN=ON -DTERSA_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$root/build-tsan" -j"$(nproc)" --target test_waitwin_core test_waitwin_x11
+  ctest --test-dir "$root/build-tsan" --output-on-failure -j2 --timeout 900 -R '^(WaitWin|ThreadWindow)'
 fi

@@ -1,14 +1,11 @@
-# Services the tests need, started on this machine only: an X server (Xvfb) for the tests that
-# need a real display, and a CUPS server with a PDF printer queue for the printing test.
+# Services the tests need, started on this machine only: a CUPS server with a PDF printer
+# queue for the printing test.
 # Sourced by scripts/test.sh.
 
 start_test_services() {
-  if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    export DISPLAY=:93
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    TERSA_XVFB_PID=$!
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  fi
+  # No shared X server: the tests that need one start a private Xvfb of their own, so the
+  # rest of the suite runs on Qt's offscreen platform with no display at all.
+  unset DISPLAY
   if [ "$(id -u)" -eq 0 ] && command -v cupsd >/dev/null; then
     # lpstat -r exits 0 whether or not the scheduler runs; only its text tells.
     if ! lpstat -r 2>/dev/null | grep -q 'is running'; then

@@ -1,0 +1,5 @@
+#pragma once
+
+// Plugs the documents into the main window: the print sequence behind "Друк документів" and the
+// filling of the document-set page of step 310.
+void InstallDocumentHooks();

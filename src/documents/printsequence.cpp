@@ -1,0 +1,79 @@
+#include "documents/printsequence.h"
+
+#include "core/dm.h"
+#include "core/ean13.h"
+#include "core/report/report.h"
+#include "core/report/richtext.h"
+#include "documents/preview.h"
+#include "ui/msgdlg.h"
+
+#include <QAbstractButton>
+#include <QTextBrowser>
+
+namespace {
+
+// One confirmation of the sequence; "Ні" (or closing the question) stops it.
+bool confirmed(QAbstractButton *btnForward, const QString &question)
+{
+    if (ConfirmDlg(question))
+        return true;
+    if (btnForward)
+        btnForward->setEnabled(false);
+    return false;
+}
+
+}  // namespace
+
+void Step300btnPrintCardClick(QAbstractButton *btnForward, const std::function<void()> &goForward)
+{
+    ShowReport(*DM->rptInstruction);
+    if (!confirmed(btnForward, QStringLiteral("Інструкція щодо заповнення заяви-реєстраційної картки роздрукована?")))
+        return;
+
+    // The card prints the applicant's document type and bulletin language from these rows.
+    DM->mdDocTypes->locate("DocTypeID", DM->mdStudent->value("DocType"));
+    DM->mdStudyLangs->locate("LangID", DM->mdStudent->value("BullLang"));
+    try {
+        DM->GetSelectedSubjs();
+        DM->GetFullAddress();
+        DM->GetFullSchool();
+        DM->GenerateBarCodes();
+    } catch (const EBarCodeError &e) {
+        // A card whose barcodes cannot be made is not shown; the applicant is told why.
+        ErrorDlg(e.message());
+        return;
+    }
+    ShowReport(*DM->rptRegCard);
+    if (!confirmed(btnForward, QStringLiteral("Заява-реєстраційна картка роздрукована?")))
+        return;
+
+    DM->GetOpys();
+    ShowReport(*DM->rptOther);
+    if (!confirmed(btnForward, QStringLiteral("Контрольно-інформаційний лист роздруковано?")))
+        return;
+
+    if (btnForward)
+        btnForward->setEnabled(true);
+    MoveCursorToButton(btnForward);
+    if (goForward)
+        goForward();
+}
+
+void Step310ReplaceText(QTextBrowser *Step310reSheet, const QString &Placeholder, const QString &Value)
+{
+    ReplacePlaceholder(*Step310reSheet->document(), Placeholder, Value);
+}
+
+void Step310FillSheet(QTextBrowser *Step310reSheet, const QString &storedText)
+{
+    Step310reSheet->setHtml(storedText);
+    const Table &st = *DM->mdStudent, &rc = *DM->mdRegCenters, &other = *DM->mdOther;
+    Step310ReplaceText(Step310reSheet, QStringLiteral("@@RegNum"), st.text("RegNum"));
+    for (const char *field : {"RCNameR", "PlaceAddress", "TerAddress", "PostIndex"})
+        Step310ReplaceText(Step310reSheet, QStringLiteral("@@") + QLatin1String(field),
+                           rc.text(QString::fromLatin1(field)));
+    for (int k = 1; k <= 6; ++k) {
+        const QString name = QStringLiteral("name%1").arg(k);
+        Step310ReplaceText(Step310reSheet, QStringLiteral("@@") + name, other.text(name));
+    }
+}

@@ -203,13 +203,17 @@ protected:
     void SetUp() override
     {
         SequenceTest::SetUp();
+        // A passport: the step-200 check, run on the way, refuses a birth certificate at this age.
+        setStudent("DocType", 1);
         InstallDocumentHooks();
         dm->mdProcess->first();
         frm = std::make_unique<TfrmMain>();
         frm->show();
         QApplication::processEvents();
+        TDlgAnswerer none;  // a message on the way would be a fault: closed, and reported below
         while (TfrmMain::tagOf(frm->pcSteps->currentWidget()) < 300)
             frm->NavigateButtonClick(frm->btnForward);
+        EXPECT_TRUE(none.shown.isEmpty()) << none.shown.value(0).text.toStdString();
     }
     void TearDown() override
     {

@@ -185,25 +185,14 @@ TEST_F(PdfCheckTest, SixBarcodesDecodeFromA300DpiRender)
 {
     const ReportDocument doc = dm->rptRegCard->prepare();
     const QString pdf = write(*dm->rptRegCard, QStringLiteral("Картка.pdf"));
-    const QString png = tmp.filePath(QStringLiteral("card"));
-    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                       pdf, png})
-                  .exitCode,
-              0);
-    auto decode = [](const QString &file) {
-        QStringList values = RunTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file})
-                                 .out.split(u'\n', Qt::SkipEmptyParts);
-        values.sort();
-        return values;
-    };
     QStringList expected;
     for (const char *v : {"BarCode12", "BarCode13", "BarCode15", "BarCode17", "BarCode18", "BarCode19"})
         expected << dm->ReportVars.text(QString::fromLatin1(v));
     expected.sort();
-    // zbar reports each value once, so the turned copy of the number is decoded on its own.
-    EXPECT_EQ(decode(png + ".png"), expected);
+    // zbar reports each value once, so the turned copy of the number is decoded on its own below.
+    EXPECT_EQ(DecodeBarcodes(pdf, tmp.path()), expected);
 
+    const QString png = tmp.filePath(QStringLiteral("barcodes-page"));  // the render DecodeBarcodes left
     const QRectF turned = doc.pages[0].find(QStringLiteral("BarCode12.turned"))->r.translated(5, 4).adjusted(-3, -3, 3, 3);
     const double px = 300 / 25.4;
     const QImage crop = QImage(png + ".png").copy(QRectF(turned.topLeft() * px, turned.size() * px).toRect());

@@ -71,31 +71,7 @@ TEST_F(PdfExportTest, ProtectionAllowsOnlyPrintingAndNeedsTheOwnerPasswordForCha
     const QString file = path(QStringLiteral("Картка.pdf"));
     ASSERT_EQ(WriteProtectedPdf(cardDoc(), file), QString());
 
-    const ToolResult enc = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), file});
-    ASSERT_EQ(enc.exitCode, 0) << (enc.out + enc.err).toStdString();  // opens without any password
-    const QStringList expected = {
-        QStringLiteral("R = 6"),
-        QStringLiteral("User password = \n"),
-        QStringLiteral("print low resolution: allowed"),
-        QStringLiteral("print high resolution: allowed"),
-        QStringLiteral("modify document assembly: not allowed"),
-        QStringLiteral("modify forms: not allowed"),
-        QStringLiteral("modify annotations: not allowed"),
-        QStringLiteral("modify other: not allowed"),
-        QStringLiteral("modify anything: not allowed"),
-        QStringLiteral("extract for any purpose: not allowed"),
-        QStringLiteral("stream encryption method: AESv3"),
-    };
-    for (const QString &line : expected)
-        EXPECT_TRUE(enc.out.contains(line)) << line.toStdString() << "\n" << enc.out.toStdString();
-
-    const ToolResult owner = RunTool(QStringLiteral("qpdf"),
-                                     {QStringLiteral("--password=") + QString::fromUtf8(PdfOwnerPassword()),
-                                      QStringLiteral("--show-encryption"), file});
-    EXPECT_TRUE(owner.out.contains(QStringLiteral("Supplied password is owner password")));
-    const ToolResult wrong = RunTool(QStringLiteral("qpdf"),
-                                     {QStringLiteral("--password=xxxx"), QStringLiteral("--show-encryption"), file});
-    EXPECT_FALSE(wrong.out.contains(QStringLiteral("owner password")));
+    ExpectPrintOnlyProtection(file, PdfOwnerPassword());
 
     // Fonts are embedded.
     const ToolResult fonts = RunTool(QStringLiteral("pdffonts"), {file});

@@ -66,17 +66,12 @@ TEST_F(PrintTest, CardPrintsThroughTheCupsPdfQueue)
     // The queue's filters turn the text into pictures of glyphs, so the page is recognised by
     // its barcodes: the number of this run is among them.
     const QString expected = dm->ReportVars.text("BarCode12");
+    QTemporaryDir work;
     QString printed;
     for (int i = 0; i < 600 && printed.isEmpty(); ++i) {
-        for (const QString &f : pdfsNewerThan(start)) {
-            const QString png = QDir::temp().filePath(QStringLiteral("tersa-printed"));
-            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                 QStringLiteral("-singlefile"), f, png});
-            if (RunTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png + ".png"})
-                    .out.contains(expected))
+        for (const QString &f : pdfsNewerThan(start))
+            if (DecodeBarcodes(f, work.path()).contains(expected))
                 printed = f;
-            QFile::remove(png + ".png");
-        }
         if (printed.isEmpty())
             QThread::msleep(100);
     }

@@ -2,6 +2,8 @@
 
 #include "core/dm.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QProcess>
@@ -55,6 +57,56 @@ inline QVector<PdfWord> PdfWords(const QString &pdf, int page = 1)
         words.push_back({text, QRectF(QPointF(x0 * k, y0 * k), QPointF(x1 * k, y1 * k))});
     }
     return words;
+}
+
+// The text of a PDF with every run of white space made one space.
+inline QString PdfText(const QString &pdf)
+{
+    return RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out.simplified();
+}
+
+// The values of the barcodes zbarimg finds on a page rendered at 300 dpi, sorted (zbar reports
+// each value once).
+inline QStringList DecodeBarcodes(const QString &pdf, const QString &workDir, int page = 1)
+{
+    const QString png = QDir(workDir).filePath(QStringLiteral("barcodes-page"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, png});
+    QStringList values =
+        RunTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png + QStringLiteral(".png")})
+            .out.split(u'\n', Qt::SkipEmptyParts);
+    values.sort();
+    return values;
+}
+
+// qpdf's account of the protection: opens without a password, printing the only permission,
+// AES-256; the owner password opens it as owner, another one does not.
+inline void ExpectPrintOnlyProtection(const QString &pdf, const QByteArray &ownerPassword)
+{
+    const ToolResult enc = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), pdf});
+    ASSERT_EQ(enc.exitCode, 0) << (enc.out + enc.err).toStdString();
+    const QStringList expected = {
+        QStringLiteral("R = 6"),
+        QStringLiteral("User password = \n"),
+        QStringLiteral("print low resolution: allowed"),
+        QStringLiteral("print high resolution: allowed"),
+        QStringLiteral("modify document assembly: not allowed"),
+        QStringLiteral("modify forms: not allowed"),
+        QStringLiteral("modify annotations: not allowed"),
+        QStringLiteral("modify other: not allowed"),
+        QStringLiteral("modify anything: not allowed"),
+        QStringLiteral("extract for any purpose: not allowed"),
+        QStringLiteral("stream encryption method: AESv3"),
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(enc.out.contains(line)) << line.toStdString() << "\n" << enc.out.toStdString();
+    const ToolResult owner = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--password=") + QString::fromUtf8(ownerPassword),
+                                                              QStringLiteral("--show-encryption"), pdf});
+    EXPECT_TRUE(owner.out.contains(QStringLiteral("Supplied password is owner password")));
+    const ToolResult wrong = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--password=xxxx"),
+                                                              QStringLiteral("--show-encryption"), pdf});
+    EXPECT_FALSE(wrong.out.contains(QStringLiteral("owner password")));
 }
 
 // Answers the data module's save dialog while it is shown: the script gets the dialog each time

@@ -59,6 +59,17 @@ TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
         connect(a, &QAction::triggered, this, slot);
     };
     add(actPrint, "actPrint", QStringLiteral("Друк"), QKeySequence::Print, &TfrmPreview::print);
+    // The export list: one export, to PDF.
+    auto *exportMenu = new QMenu(this);
+    actExportPdf = exportMenu->addAction(QStringLiteral("Файл PDF…"));
+    actExportPdf->setObjectName(QStringLiteral("actExportPdf"));
+    connect(actExportPdf, &QAction::triggered, this, &TfrmPreview::exportPdf);
+    auto *exportButton = new QToolButton(bar);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+    exportButton->setText(QStringLiteral("Експорт"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportButton->setMenu(exportMenu);
+    bar->addWidget(exportButton);
     bar->addSeparator();
     add(actZoomIn, "actZoomIn", QStringLiteral("Збільшити"), QKeySequence::ZoomIn, [this] { m_view->zoomIn(); });
     add(actZoomOut, "actZoomOut", QStringLiteral("Зменшити"), QKeySequence::ZoomOut, [this] { m_view->zoomOut(); });
@@ -73,18 +84,6 @@ TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
     add(actLast, "actLast", QStringLiteral("Остання"), QKeySequence(Qt::Key_End),
         [this] { m_view->setCurrentPage(m_view->pageCount()); });
     bar->addSeparator();
-    // The export list: one export, to PDF.
-    auto *exportMenu = new QMenu(this);
-    actExportPdf = exportMenu->addAction(QStringLiteral("Файл PDF…"));
-    actExportPdf->setObjectName(QStringLiteral("actExportPdf"));
-    connect(actExportPdf, &QAction::triggered, this, &TfrmPreview::exportPdf);
-    auto *exportButton = new QToolButton(bar);
-    exportButton->setObjectName(QStringLiteral("btnExport"));
-    exportButton->setText(QStringLiteral("Експорт"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    exportButton->setMenu(exportMenu);
-    bar->addWidget(exportButton);
-    bar->addSeparator();
     add(actClose, "actClose", QStringLiteral("Закрити"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -94,10 +93,11 @@ TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
     layout->addWidget(m_view, 1);
 
     m_view->setZoomMode(QPrintPreviewWidget::FitInView);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        resize(avail.width() * 3 / 4, avail.height() * 9 / 10);
-    }
+    // Wide enough for the whole tool bar, tall enough for a page at a readable size.
+    QSize size(std::max(bar->sizeHint().width(), 900), 1000);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 void TfrmPreview::updatePageActions()

@@ -43,7 +43,11 @@ QVariant DateValueOf(const QString &text)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-QString BirthDateRefusal(const QString &text, const QDateTime &now)
+namespace {
+
+// A typed date: refused when it does not fit the pattern, cannot be read, lies after `now`
+// (a date is its midnight, so today is earlier than any moment of today) or before `earliest`.
+QString TypedDateRefusal(const QString &text, const QDate &earliest, const QDateTime &now)
 {
     if (text.isEmpty())
         return {};
@@ -52,24 +56,21 @@ QString BirthDateRefusal(const QString &text, const QDateTime &now)
     const QDate d = ParseTypedDate(text);
     if (!d.isValid())
         return StepMsg::BadDateText;
-    // A date is its midnight: today's date is earlier than any moment of today.
-    if (d.startOfDay() > now || d < QDate(1900, 1, 1))
+    if (d.startOfDay() > now || (earliest.isValid() && d < earliest))
         return StepMsg::BadDate;
     return {};
 }
 
+}  // namespace
+
+QString BirthDateRefusal(const QString &text, const QDateTime &now)
+{
+    return TypedDateRefusal(text, QDate(1900, 1, 1), now);
+}
+
 QString ConclusionDateRefusal(const QString &text, const QVariant &birthDay, const QDateTime &now)
 {
-    if (text.isEmpty())
-        return {};
-    if (!FitsDatePattern(text))
-        return StepMsg::BadDate;
-    const QDate d = ParseTypedDate(text);
-    if (!d.isValid())
-        return StepMsg::BadDateText;
-    if (d.startOfDay() > now || (birthDay.isValid() && d < birthDay.toDate()))
-        return StepMsg::BadDate;
-    return {};
+    return TypedDateRefusal(text, birthDay.isValid() ? birthDay.toDate() : QDate(), now);
 }
 
 bool PhoneTextAllowed(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/columncache.h"
 #include "core/reportvars.h"
 #include "core/table.h"
 
@@ -111,6 +112,9 @@ private:
     } m_filterCols{};
     // The school filter's mask, rebuilt only when CurrTerMask changes.
     mutable QString m_schoolMaskOf, m_schoolMask;
+    // Packed copies of the fields the filters compare (see columncache.h).
+    mutable TextColumn m_regIDColumn, m_terPlaceColumn;
+    mutable IntColumn m_terTypeColumn, m_isPrisonColumn;
 
     Table *make(const QString &name, QList<FieldDef> fields, const QString &resource = {});
     QHash<Table *, QString> m_resources;

@@ -43,11 +43,11 @@ void Table::setRows(QVector<Row> rows)
     for (Row &r : rows)
         r.resize(fieldCount());
     m_rows = std::move(rows);
-    rebuildIndexes();
-    applyFilter();
+    ++m_version;
+    // The old current row may lie beyond the new rows: forget it before the filter looks at it.
     m_current = -1;
-    if (isActive())
-        first();
+    rebuildIndexes();
+    applyFilter();  // makes the first accepted row current when the table is open
     emit rowsReset();
 }
 
@@ -77,6 +77,7 @@ void Table::append()
     if (!isActive())
         throw TableError(QStringLiteral("%1: append on a closed table").arg(m_name).toStdString());
     m_rows.append(Row(fieldCount()));
+    ++m_version;
     const int row = rowCount() - 1;
     for (Index &idx : m_indexes)
         idx.dirty = true;
@@ -117,7 +118,7 @@ void Table::setFiltered(bool on)
 
 void Table::refilter()
 {
-    setFiltered(false);
+    // Off and on again in one pass: views see one change, not the whole table in between.
     setFiltered(true);
 }
 
@@ -127,9 +128,10 @@ void Table::applyFilter()
     m_visibleMask.fill(true, rowCount());
     if (m_filtered) {
         m_visible.reserve(rowCount());
+        bool *mask = m_visibleMask.data();
         for (int r = 0; r < rowCount(); ++r) {
             const bool ok = !m_filterRule || m_filterRule(*this, r);
-            m_visibleMask[r] = ok;
+            mask[r] = ok;
             if (ok)
                 m_visible.append(r);
         }
@@ -245,6 +247,7 @@ void Table::setRawValue(int row, int field, const QVariant &v)
     if (auto it = m_indexes.find(field); it != m_indexes.end())
         it->dirty = true;
     slot = v;
+    ++m_version;
     emit valueChanged(row, field);
 }
 

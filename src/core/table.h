@@ -56,6 +56,9 @@ public:
     // Replaces every row; rebuilds the indexes and the filter; the current row becomes the first.
     void setRows(QVector<Row> rows);
     void clearRows();
+    // Changes whenever rows are replaced or appended or a value is written: lets a view keep
+    // what it derived from the rows across signals that announce no real change.
+    quint64 version() const { return m_version; }
 
     // Opening and state. A closed table has no current row.
     void open();
@@ -73,7 +76,7 @@ public:
     void setFilterRule(FilterRule rule) { m_filterRule = std::move(rule); }
     void setFiltered(bool on);
     bool isFiltered() const { return m_filtered; }
-    void refilter();  // off and on again
+    void refilter();  // off and on again, announced as one change (one filterApplied)
     int visibleCount() const { return m_filtered ? int(m_visible.size()) : rowCount(); }
     int visibleRow(int pos) const { return m_filtered ? m_visible[pos] : pos; }
     bool isVisible(int row) const { return !m_filtered || m_visibleMask[row]; }
@@ -154,4 +157,5 @@ private:
     State m_state = State::Inactive;
     bool m_readOnly = false;
     int m_frozen = 0;
+    quint64 m_version = 0;
 };

@@ -2,16 +2,21 @@
 #include "core/edition.h"
 #include "core/wildmatch.h"
 
+// Both filters run over every row at each re-application, while a picker waits; they read
+// their fields from packed copies (columncache.h) rather than from the rows.
+
 namespace {
 
-// The text of a field, viewed in place when the row holds a string (the filters run over
-// every row at each re-application, so they avoid copying values out of the rows).
-QStringView textOf(const QVariant &v, QString &buffer)
+// Equal texts, compared in place: the region codes are two characters, too short to pay for
+// the library's general comparison.
+bool sameText(QStringView a, QStringView b)
 {
-    if (v.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(v.constData());
-    buffer = v.toString();
-    return buffer;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -20,19 +25,20 @@ bool TDM::mdKOATUUFilterRecord(const Table &t, int row) const
 {
     const bool own = &t == mdKOATUU;
     const int terType = own ? m_filterCols.terType : t.requireField("TerType");
+    m_terTypeColumn.sync(t, terType);
     switch (TerFilterMode) {
     case 0: {
-        const int type = t.raw(row, terType).toInt();
+        // The region first: it rejects most rows without reading their kind.
         const int regID = own ? m_filterCols.regID : t.requireField("RegID");
-        QString buffer;
-        return type != 0 && type != 8 && textOf(t.raw(row, regID), buffer) == CurrRegID;
+        m_regIDColumn.sync(t, regID);
+        if (!sameText(m_regIDColumn.at(row), CurrRegID))
+            return false;
+        const int type = m_terTypeColumn.at(row);  // Null reads as 0
+        return type != 0 && type != 8;
     }
     case 1: {
-        const QVariant &v = t.raw(row, terType);
-        if (v.isNull())
-            return false;
-        const int type = v.toInt();
-        return type >= 0 && type <= 3;
+        const int type = m_terTypeColumn.at(row);
+        return !m_terTypeColumn.isNull(row) && type >= 0 && type <= 3;
     }
     default:
         return false;
@@ -42,15 +48,14 @@ bool TDM::mdKOATUUFilterRecord(const Table &t, int row) const
 bool TDM::mdSchoolsFilterRecord(const Table &t, int row) const
 {
     const bool own = &t == mdSchools;
-    const int isPrison = own ? m_filterCols.isPrison : t.requireField("IsPrison");
-    const int terPlace = own ? m_filterCols.terPlace : t.requireField("TerPlace");
-    if (t.raw(row, isPrison).toInt() != PrisonEdition)
-        return false;
-    if (m_schoolMaskOf != CurrTerMask || m_schoolMask.isNull()) {
+    m_terPlaceColumn.sync(t, own ? m_filterCols.terPlace : t.requireField("TerPlace"));
+    m_isPrisonColumn.sync(t, own ? m_filterCols.isPrison : t.requireField("IsPrison"));
+    // Once made, the mask shares CurrTerMask's text until CurrTerMask is assigned again.
+    if (m_schoolMaskOf.constData() != CurrTerMask.constData() || m_schoolMaskOf.size() != CurrTerMask.size()
+        || m_schoolMask.isNull()) {
         m_schoolMaskOf = CurrTerMask;
         m_schoolMask = CurrTerMask;
         m_schoolMask.replace(u'%', u'*').replace(u'_', u'?');
     }
-    QString buffer;
-    return WildMatch(textOf(t.raw(row, terPlace), buffer), m_schoolMask, true);
+    return m_isPrisonColumn.at(row) == PrisonEdition && WildMatch(m_terPlaceColumn.at(row), m_schoolMask, true);
 }

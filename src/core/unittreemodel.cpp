@@ -19,20 +19,16 @@ void UnitTreeModel::setAttached(bool attached)
         return;
     m_attached = attached;
     if (attached)
-        reload();
-}
-
-void UnitTreeModel::reload()
-{
-    beginResetModel();
-    buildKeys();
-    buildTree();
-    endResetModel();
+        rebuild();
 }
 
 void UnitTreeModel::rebuild()
 {
     beginResetModel();
+    // The links between rows are found again only when the rows have changed (a table that
+    // replaces its rows re-applies its filter before it announces them).
+    if (m_keysVersion != m_table->version())
+        buildKeys();
     buildTree();
     endResetModel();
 }
@@ -42,7 +38,7 @@ void UnitTreeModel::onRowsReset()
     // A table with its controls disabled announces its rows again when they are enabled.
     if (!m_attached || m_table->controlsDisabled())
         return;
-    reload();
+    rebuild();
 }
 
 void UnitTreeModel::onFilterApplied()
@@ -54,12 +50,23 @@ void UnitTreeModel::onFilterApplied()
 
 void UnitTreeModel::buildKeys()
 {
-    m_byKey.clear();
-    m_byKey.reserve(m_table->rowCount());
+    // The rows change rarely and the filter often: each row's parent row is found once here,
+    // so that a rebuild after a filter change needs no key lookups.
+    const int n = m_table->rowCount();
     const int key = m_fields[TerIDColumn];
+    const int parentKey = m_fields[ParentIDColumn];
+    m_keysVersion = m_table->version();
+    QHash<QString, int> byKey;
+    byKey.reserve(n);
     // Backwards, so that a repeated key ends up naming its first row.
-    for (int r = m_table->rowCount() - 1; r >= 0; --r)
-        m_byKey.insert(m_table->raw(r, key).toString(), r);
+    for (int r = n - 1; r >= 0; --r)
+        byKey.insert(m_table->raw(r, key).toString(), r);
+    m_parentRow.resize(n);
+    for (int r = 0; r < n; ++r) {
+        const QVariant &pk = m_table->raw(r, parentKey);
+        const int p = pk.isNull() ? -1 : byKey.value(pk.toString(), -1);
+        m_parentRow[r] = p == r ? -1 : p;
+    }
 }
 
 void UnitTreeModel::buildTree()
@@ -71,21 +78,14 @@ void UnitTreeModel::buildTree()
     m_childStart.resize(n);
     m_childCount.resize(n);
     m_roots.clear();
-    m_children.resize(0);
 
-    const int key = m_fields[TerIDColumn];
-    const int parentKey = m_fields[ParentIDColumn];
     for (int pos = 0; pos < visible; ++pos)
         m_childCount[m_table->visibleRow(pos)] = 0;
     for (int pos = 0; pos < visible; ++pos) {
         const int r = m_table->visibleRow(pos);
-        const QVariant &pk = m_table->raw(r, parentKey);
-        int p = -1;
-        if (!pk.isNull() && pk != m_table->raw(r, key)) {
-            const auto it = m_byKey.constFind(pk.toString());
-            if (it != m_byKey.constEnd() && *it != r && m_table->isVisible(*it))
-                p = *it;
-        }
+        int p = m_parentRow[r];
+        if (p >= 0 && !m_table->isVisible(p))
+            p = -1;
         m_parentOf[r] = p;
         if (p < 0) {
             m_position[r] = int(m_roots.size());

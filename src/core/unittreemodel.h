@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QVector>
 
 class Table;
@@ -44,7 +43,6 @@ public:
                        int role = Qt::EditRole) override;
 
 private:
-    void reload();  // keys and links
     void onRowsReset();
     void onFilterApplied();
     void buildKeys();
@@ -55,7 +53,8 @@ private:
     Table *m_table;
     int m_fields[ColumnCount];
     bool m_attached = true;
-    QHash<QString, int> m_byKey;  // TerID -> first stored row with it, over all rows
+    quint64 m_keysVersion = 0;
+    QVector<int> m_parentRow;  // by storage row: the first row whose TerID is its ParentID, or -1
 
     // Indexed by storage row; meaningful for accepted rows only.
     QVector<int> m_parentOf;     // parent's storage row, -1 for a root

@@ -81,7 +81,10 @@ bool onlyStars(QStringView mask)
 
 bool WildMatch(QStringView text, QStringView mask, bool ignoreCase)
 {
-    if (mask == text)
+    // A mask equal to the text always matches: the rule below spells any text by itself, since
+    // "?" and "*" also stand for themselves. Only the empty pair needs saying, as the rule
+    // refuses an empty text; comparing every text to the mask first would double the cost.
+    if (text.isEmpty() && mask.isEmpty())
         return true;
     if (!mask.isEmpty() && onlyStars(mask))  // "**" collapses to "*", which matches anything
         return true;

@@ -59,6 +59,42 @@ TEST_F(TableFixture, NullIsNotEmpty)
     EXPECT_TRUE(t.value("Name").isNull());
 }
 
+TEST_F(TableFixture, RefilterReappliesTheRuleAsOneChange)
+{
+    QString wanted = "b";
+    t.setFilterRule([&](const Table &tb, int row) { return tb.raw(row, 1).toString() == wanted; });
+    t.setFiltered(true);
+    t.locate("ID", 4);
+    int applied = 0;
+    QObject::connect(&t, &Table::filterApplied, [&] { ++applied; });
+    t.refilter();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(t.currentRow(), 3) << "a row still accepted stays current";
+    wanted = "a";
+    t.refilter();
+    EXPECT_EQ(applied, 2);
+    EXPECT_EQ(t.visibleCount(), 1);
+    EXPECT_EQ(t.currentRow(), 0) << "a hidden current row gives way to the first accepted one";
+}
+
+TEST_F(TableFixture, VersionMovesWithEveryChangeOfTheRows)
+{
+    quint64 v = t.version();
+    t.refilter();
+    t.first();
+    t.lookup("ID", 2, "Name");
+    EXPECT_EQ(t.version(), v) << "reading and filtering change nothing";
+    t.setValue("Name", "z");
+    EXPECT_GT(t.version(), v);
+    v = t.version();
+    t.append();
+    EXPECT_GT(t.version(), v);
+    v = t.version();
+    t.setRows({{7, "q"}});  // fewer rows than the index of the current (appended) row
+    EXPECT_GT(t.version(), v);
+    EXPECT_EQ(t.currentRow(), 0);
+}
+
 TEST(Table, UnknownFieldThrows)
 {
     Table t{"t", {{"ID", FieldType::Integer, 0}}};

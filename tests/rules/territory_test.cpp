@@ -114,22 +114,22 @@ TEST_F(TerritoryFixture, ResetsOnEachReapplicationUnlessDetached)
     int resetCount = 0;
     QObject::connect(&tree, &QAbstractItemModel::modelReset, [&] { ++resetCount; });
     view(0, "01");
-    EXPECT_EQ(resetCount, 2) << "switching the filter off and on resets twice";
+    EXPECT_EQ(resetCount, 1) << "switching the filter off and on resets once";
     EXPECT_EQ(tree.rowCount(), 2);
 
     tree.setAttached(false);
     view(0, "80");
-    EXPECT_EQ(resetCount, 2);
+    EXPECT_EQ(resetCount, 1);
     EXPECT_EQ(tree.rowCount(), 2) << "a detached tree keeps its nodes";
     tree.setAttached(true);
-    EXPECT_EQ(resetCount, 3);
+    EXPECT_EQ(resetCount, 2);
     EXPECT_EQ(dump(tree), "Голосіївський район міста\n");
 
     dm->mdKOATUU->disableControls();
     view(0, "01");
-    EXPECT_EQ(resetCount, 3);
+    EXPECT_EQ(resetCount, 2);
     dm->mdKOATUU->enableControls();
-    EXPECT_EQ(resetCount, 4);
+    EXPECT_EQ(resetCount, 3);
     EXPECT_EQ(tree.rowCount(), 2);
 }
 
@@ -163,6 +163,20 @@ TEST_F(TerritoryFixture, SchoolFilterListsWhatTheFocusedUnitsMaskCovers)
     EXPECT_EQ(listed("0110100000"), 0);
     EXPECT_EQ(listed("01%"), 1);
     EXPECT_EQ(listed("80________"), 0);
+    // The filter sees a changed row at its next application.
+    s.setRawValue(0, s.requireField("TerPlace"), "8036100000");
+    EXPECT_EQ(listed("80________"), 1);
+    EXPECT_EQ(listed("01101_____"), 0);
+}
+
+TEST_F(TerritoryFixture, RegionViewSeesChangedRows)
+{
+    view(0, "80");
+    ASSERT_EQ(dm->mdKOATUU->visibleCount(), 1);
+    Table &t = *dm->mdKOATUU;
+    t.setRawValue(t.rowsWithValue("TerID", "0110165300").first(), t.requireField("RegID"), "80");
+    view(0, "80");
+    EXPECT_EQ(dump(tree), "смт Аерофлотське\nГолосіївський район міста\n") << "both roots, in table order";
 }
 
 }  // namespace

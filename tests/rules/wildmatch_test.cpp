@@ -57,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"aXbYc", "*X?X*", false, false},
         // Empty text or mask: only an equal text or a mask of stars matches.
         MatchCase{"", "", false, true},
+        // A mask equal to the text matches, wildcard characters in the text included.
+        MatchCase{"a*b", "a*b", false, true},
+        MatchCase{"a?c", "a?c", false, true},
+        MatchCase{"**x*", "**x*", true, true},
+        MatchCase{"?*?", "?*?", false, true},
+        MatchCase{"ab*ab*", "ab*ab*", false, true},
+        MatchCase{"straße", "straße", true, true},
         MatchCase{"abc", "", false, false},
         MatchCase{"", "a*", false, false},
         MatchCase{"", "?", false, false},

@@ -136,10 +136,10 @@ TDM::TDM(QObject *parent) : QObject(parent)
     mdSchools->addIndex("EOID");
     mdSchools->addIndex("TerPlace");
 
-    mdSchools->setCalculated("FullInfo", [](const Table &t, int row) -> QVariant {
-        static const int name = t.fieldIndex("EOName");
-        static const int prison = t.fieldIndex("IsPrison");
-        static const int addr = t.fieldIndex("TerAddress");
+    mdSchools->setCalculated("FullInfo", [name = mdSchools->requireField("EOName"),
+                                          prison = mdSchools->requireField("IsPrison"),
+                                          addr = mdSchools->requireField("TerAddress")](
+                                             const Table &t, int row) -> QVariant {
         const bool isPrison = t.raw(row, prison).toInt() != 0;
         return t.raw(row, name).toString() + QChar(13)
                + (isPrison ? QStringLiteral("Розташування установи: ")
@@ -147,6 +147,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
                + t.raw(row, addr).toString();
     });
 
+    m_regTypesPrisonCol = mdRegTypes->requireField("IsPrison");
     m_filterCols = {mdKOATUU->requireField("TerType"), mdKOATUU->requireField("RegID"),
                     mdSchools->requireField("IsPrison"), mdSchools->requireField("TerPlace")};
     mdRegTypes->setFilterRule(
@@ -231,6 +232,5 @@ QList<Table *> TDM::smallTables() const
 
 bool TDM::mdRegTypesFilterRecord(const Table &t, int row) const
 {
-    static const int isPrison = t.fieldIndex("IsPrison");
-    return t.raw(row, isPrison).toInt() == PrisonEdition;
+    return t.raw(row, m_regTypesPrisonCol).toInt() == PrisonEdition;
 }

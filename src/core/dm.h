@@ -110,6 +110,7 @@ private:
     struct FilterColumns {
         int terType, regID, isPrison, terPlace;
     } m_filterCols{};
+    int m_regTypesPrisonCol = -1;
     // The school filter's mask, rebuilt only when CurrTerMask changes.
     mutable QString m_schoolMaskOf, m_schoolMask;
     // Packed copies of the fields the filters compare (see columncache.h).

@@ -95,6 +95,9 @@ public:
     TReport *rptRegCard = nullptr;
     TReport *rptOther = nullptr;
     TReport *rptInstruction = nullptr;
+    TReport *rptTERSAState = nullptr;
+    TReport *rptSickList = nullptr;
+    TReport *rptSchoolBlank = nullptr;
 
     // The wait indicator and the save dialog live with the data module; the widget side
     // creates them (they need a display), the rules here never touch them.

@@ -2,6 +2,7 @@
 
 #include "core/dm.h"
 #include "core/report/controlsheet.h"
+#include "core/report/infodocs.h"
 #include "core/report/regcard.h"
 #include "core/report/reportbuilder.h"
 #include "core/report/richtext.h"
@@ -61,4 +62,10 @@ void TDM::CreateReports()
                            [this] { return BuildControlSheet(*this); }, this);
     rptInstruction = new TReport(QStringLiteral("rptInstruction"), tagInstruction, QStringLiteral("Інструкція"),
                                  buildInstruction, this);
+    rptTERSAState = new TReport(QStringLiteral("rptTERSAState"), tagTERSAState, QStringLiteral("Положення про ТЕРСА 2013"),
+                                [this] { return BuildTERSAState(*this); }, this);
+    rptSickList = new TReport(QStringLiteral("rptSickList"), tagSickList, QStringLiteral("Перелік захворювань"),
+                              BuildSickList, this);
+    rptSchoolBlank = new TReport(QStringLiteral("rptSchoolBlank"), tagSchoolBlank, QStringLiteral("Довідка"),
+                                 BuildSchoolBlank, this);
 }

@@ -78,14 +78,21 @@ protected:
     // Every word a rich-text report holds, over all its pages, against its document's own text.
     void expectEveryWordOnce(const ReportDocument &doc, const QString &pdf)
     {
+        // Every word the PDF holds counts, hidden or not: a line clipped away at a page's edge is
+        // still found by a search or a copy, so it must not be there at all. Each word that is
+        // there lies inside its page's text box.
         QString printed;
-        // Only what shows: the text box of each page clips the lines that belong to its neighbours.
         for (int p = 1; p <= doc.pages.size(); ++p) {
             const ReportItem *box = doc.pages[p - 1].find(QStringLiteral("text"));
+            ASSERT_NE(box, nullptr);
             const QRectF shown = box->r.translated(doc.marginsMm.left(), doc.marginsMm.top());
-            for (const PdfWord &w : PdfWords(pdf, p))
-                if (w.mm.center().y() > shown.top() && w.mm.center().y() < shown.bottom())
-                    printed += w.text + u' ';
+            for (const PdfWord &w : PdfWords(pdf, p)) {
+                if (w.text == QString::number(p) && w.mm.bottom() <= shown.top())
+                    continue;  // the page number in the header
+                printed += w.text + u' ';
+                EXPECT_TRUE(w.mm.center().y() > shown.top() && w.mm.center().y() < shown.bottom())
+                    << "page " << p << ": " << w.text.toStdString();
+            }
         }
         const ReportItem *text = doc.pages[0].find(QStringLiteral("text"));
         ASSERT_NE(text, nullptr);
@@ -157,7 +164,7 @@ TEST_F(InfoDocsTest, RulesNumberTheirPagesFromTheSecondOn)
     const ReportDocument doc = dm->rptTERSAState->prepare();
     ASSERT_GE(doc.pages.size(), 8);
     const QString pdf = writePdf(doc, QStringLiteral("Положення.pdf"));
-    const double headerTop = doc.marginsMm.top(), headerBottom = headerTop + kTERSAStateHeaderMm;
+    const double headerTop = doc.marginsMm.top();
     const double centre = doc.marginsMm.left() + doc.printableMm().width() / 2;
     for (int p = 1; p <= doc.pages.size(); ++p) {
         SCOPED_TRACE(p);

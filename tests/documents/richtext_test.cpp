@@ -1,9 +1,14 @@
+#include "tools.h"
+
+#include "core/report/reportbuilder.h"
+#include "core/report/reportpainter.h"
 #include "core/report/richtext.h"
 
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 TEST(RichTextTest, PlaceholderIsReplacedInItsOwnFormatFirstOccurrenceOnly)
@@ -44,4 +49,45 @@ TEST(RichTextTest, PagesBreakBetweenLines)
         EXPECT_LE(pages[i] - pages[i - 1], 50 + 1e-6);
         EXPECT_NEAR(std::fmod(pages[i] + line / 2, line), line / 2, 1e-3);
     }
+}
+
+// A paragraph and a bordered table, each running over several page breaks: every word of them is
+// written to the PDF once, on the page where it shows, and nowhere hidden under a clip.
+TEST(RichTextTest, PagedTextIsWrittenOnceOnThePageThatShowsIt)
+{
+    QString words, rows;
+    for (int i = 0; i < 400; ++i)
+        words += QStringLiteral("w%1 ").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 0; i < 40; ++i)
+        rows += QStringLiteral("<tr><td>r%1a</td><td>r%1b r%1c r%1d r%1e r%1f r%1g r%1h r%1i r%1j</td></tr>").arg(i, 2, 10, QLatin1Char('0'));
+    const auto text = LayoutRichText(QStringLiteral("<p>%1</p><table border='1' cellpadding='3'>%2</table>").arg(words, rows), 60);
+    const QVector<double> starts = PaginateRichText(*text, 40);
+    ASSERT_GE(starts.size(), 4);
+    ReportDocument doc;
+    doc.marginsMm = QMarginsF(20, 20, 20, 20);
+    doc.pages.resize(starts.size());
+    const double end = RichTextHeightMm(*text);
+    for (int i = 0; i < starts.size(); ++i)
+        PageBuilder(doc.pages[i]).richText(QStringLiteral("text"),
+                                           QRectF(0, 0, 60, (i + 1 < starts.size() ? starts[i + 1] : end) - starts[i]),
+                                           text, starts[i]);
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("paged.pdf"));
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(WriteReportPdf(doc, &out));
+    out.close();
+
+    QStringList printed;
+    for (int p = 1; p <= doc.pages.size(); ++p) {
+        const QRectF shown = doc.pages[p - 1].items[0].r.translated(20, 20);
+        for (const PdfWord &w : PdfWords(pdf, p)) {
+            printed << w.text;
+            EXPECT_TRUE(shown.contains(w.mm.center())) << "page " << p << ": " << w.text.toStdString();
+        }
+    }
+    QStringList stored = text->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    printed.sort();
+    stored.sort();
+    EXPECT_EQ(printed, stored);
 }

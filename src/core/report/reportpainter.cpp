@@ -4,7 +4,6 @@
 #include "core/report/reportmetrics.h"
 #include "core/report/richtext.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -154,10 +153,7 @@ private:
         const QRectF clip(0, top, it.r.width() * kRichTextPxPerMm, it.r.height() * kRichTextPxPerMm);
         p.translate(0, -top);
         p.setClipRect(clip);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        it.doc->documentLayout()->draw(&p, ctx);
+        DrawRichTextSlice(p, *it.doc, top, clip.height());
         p.restore();
     }
 

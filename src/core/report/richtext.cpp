@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,7 +25,136 @@ QPaintDevice *richTextDevice()
     return &device;
 }
 
+// Takes the document layout's drawing and hands it on to the real painter, all but the text
+// items whose baseline lies outside the slice and the pictures whose middle does. The layout
+// itself cannot be asked for that: of a paragraph running into the slice from above it also
+// draws the line just before the slice.
+class SliceEngine : public QPaintEngine {
+public:
+    SliceEngine(QPainter &target, double top, double bottom)
+        : QPaintEngine(AllFeatures), t(target), base(target.transform()), top(top), bottom(bottom)
+    {
+    }
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override
+    {
+        t.setTransform(base);
+        return true;
+    }
+    Type type() const override { return User; }
+
+    // The layout sets no clip of its own on a document without pages; the caller's clip stays.
+    void updateState(const QPaintEngineState &s) override
+    {
+        const DirtyFlags f = s.state();
+        if (f & DirtyTransform) {
+            m = s.transform();
+            t.setTransform(m * base);
+        }
+        if (f & DirtyPen)
+            t.setPen(s.pen());
+        if (f & DirtyBrush)
+            t.setBrush(s.brush());
+        if (f & DirtyBrushOrigin)
+            t.setBrushOrigin(s.brushOrigin());
+        if (f & DirtyFont)
+            t.setFont(s.font());
+        if (f & DirtyBackground)
+            t.setBackground(s.backgroundBrush());
+        if (f & DirtyBackgroundMode)
+            t.setBackgroundMode(s.backgroundMode());
+        if (f & DirtyHints)
+            t.setRenderHints(s.renderHints());
+        if (f & DirtyOpacity)
+            t.setOpacity(s.opacity());
+        if (f & DirtyCompositionMode)
+            t.setCompositionMode(s.compositionMode());
+    }
+
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override
+    {
+        if (inSlice(m.map(p).y()))
+            t.drawTextItem(p, ti);
+    }
+    void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
+    {
+        if (inSlice(m.mapRect(r).center().y()))
+            t.drawPixmap(r, pm, sr);
+    }
+    void drawImage(const QRectF &r, const QImage &img, const QRectF &sr, Qt::ImageConversionFlags fl) override
+    {
+        if (inSlice(m.mapRect(r).center().y()))
+            t.drawImage(r, img, sr, fl);
+    }
+    void drawTiledPixmap(const QRectF &r, const QPixmap &pm, const QPointF &s) override { t.drawTiledPixmap(r, pm, s); }
+    void drawPath(const QPainterPath &path) override { t.drawPath(path); }
+    void drawRects(const QRectF *r, int n) override { t.drawRects(r, n); }
+    void drawLines(const QLineF *l, int n) override { t.drawLines(l, n); }
+    void drawEllipse(const QRectF &r) override { t.drawEllipse(r); }
+    void drawPoints(const QPointF *p, int n) override { t.drawPoints(p, n); }
+    void drawPolygon(const QPointF *p, int n, PolygonDrawMode mode) override
+    {
+        switch (mode) {
+        case OddEvenMode: t.drawPolygon(p, n, Qt::OddEvenFill); break;
+        case WindingMode: t.drawPolygon(p, n, Qt::WindingFill); break;
+        case ConvexMode: t.drawConvexPolygon(p, n); break;
+        case PolylineMode: t.drawPolyline(p, n); break;
+        }
+    }
+
+private:
+    bool inSlice(double y) const { return y >= top && y < bottom; }
+
+    QPainter &t;
+    const QTransform base;
+    QTransform m;
+    const double top, bottom;
+};
+
+// A device of the rich text's own resolution whose engine is the slice filter.
+class SliceDevice : public QPaintDevice {
+public:
+    SliceDevice(QPainter &target, double top, double bottom) : m_engine(target, top, bottom) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        const int dpi = qRound(kRichTextPxPerMm * kMmPerInch);
+        constexpr int side = 1 << 20;
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return side;
+        case PdmWidthMM:
+        case PdmHeightMM: return qRound(side / kRichTextPxPerMm);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return dpi;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return qRound(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    mutable SliceEngine m_engine;
+};
+
 }  // namespace
+
+void DrawRichTextSlice(QPainter &painter, const QTextDocument &doc, double topPx, double heightPx)
+{
+    SliceDevice device(painter, topPx, topPx + heightPx);
+    QPainter p(&device);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, topPx, doc.documentLayout()->documentSize().width(), heightPx);
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&p, ctx);
+}
 
 std::shared_ptr<QTextDocument> LayoutRichText(const QString &html, double widthMm)
 {

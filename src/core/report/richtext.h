@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QPainter;
 class QTextDocument;
 
 // Rich text is laid out at the resolution its pages were written for (96 dots per inch), so that
@@ -19,6 +20,13 @@ double RichTextHeightMm(const QTextDocument &doc);
 // Where each page's share of the text begins (mm from the text's top) when it flows through
 // boxes heightMm high; a page breaks between lines, never through one. The first is always 0.
 QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm);
+
+// Draws the lines of a laid-out rich text whose baselines lie in [topPx, topPx + heightPx)
+// (document pixels), with the painter's origin at the document's top-left corner and its clip
+// set by the caller. Lines outside the slice are not drawn at all, even clipped: on a PDF page
+// clipped text would still be there for search, copying and text extraction. Table borders and
+// other shapes are drawn whole and left to the clip.
+void DrawRichTextSlice(QPainter &painter, const QTextDocument &doc, double topPx, double heightPx);
 
 // Replaces the first occurrence of placeholder, searching from the start of the document, by
 // value in the placeholder's own character format. Returns false (and changes nothing) when the

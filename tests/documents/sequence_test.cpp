@@ -4,12 +4,14 @@
 #include "documents/preview.h"
 #include "documents/dochooks.h"
 #include "documents/printsequence.h"
+#include "ui/linklabel.h"
 #include "wizard/mainform.h"
 #include "ui/msgdlg.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -218,8 +220,10 @@ protected:
     void TearDown() override
     {
         frm.reset();
-        TfrmMain::hooks().printCard = nullptr;
-        TfrmMain::hooks().fillStep310Sheet = nullptr;
+        TfrmMain::Hooks &h = TfrmMain::hooks();
+        h.btnDoc1 = h.btnDoc2 = h.btnDoc3 = nullptr;
+        h.printCard = nullptr;
+        h.fillStep310Sheet = nullptr;
         SequenceTest::TearDown();
     }
     int step() const { return TfrmMain::tagOf(frm->pcSteps->currentWidget()); }
@@ -257,4 +261,73 @@ TEST_F(WizardPrintTest, PrintButtonRunsTheSequenceAndStep310ShowsTheDocumentSet)
     print({mrYes, mrYes, mrYes});
     ASSERT_EQ(step(), 310);
     EXPECT_EQ(frm->Step310reSheet->toPlainText(), sheet);
+}
+
+// The side links over the real main window, on every step of a whole registration.
+class WizardLinksTest : public WizardPrintTest {
+protected:
+    // What the wizard shows and holds: its step, the record, the step table's row, and every
+    // control's enabled and visible state and current tab; one line each.
+    std::string state() const
+    {
+        QStringList s{QStringLiteral("step %1 row %2 reg %3 in progress %4")
+                          .arg(step())
+                          .arg(dm->mdProcess->currentRow())
+                          .arg(dm->mdStudent->text("RegNum"))
+                          .arg(dm->RegInProgress)};
+        for (int f = 0; f < dm->mdStudent->fieldCount(); ++f)
+            s << dm->mdStudent->fields()[f].name + u'=' + dm->mdStudent->value(f).toString();
+        for (const QWidget *w : frm->findChildren<QWidget *>()) {
+            if (w->objectName().isEmpty())
+                continue;
+            QString line = QStringLiteral("%1 enabled %2 visible %3").arg(w->objectName()).arg(w->isEnabled()).arg(w->isVisibleTo(frm.get()));
+            if (const auto *tabs = qobject_cast<const QTabWidget *>(w))
+                line += QStringLiteral(" tab %1").arg(tabs->currentIndex());
+            s << line;
+        }
+        return s.join(u'\n').toStdString();
+    }
+};
+
+TEST_F(WizardLinksTest, EachLinkShowsItsDocumentOnEveryStepAndLeavesTheWizardAsItWas)
+{
+    // The set-up walked to step 300; start again from the first step.
+    while (step() > 100)
+        frm->NavigateButtonClick(frm->btnRewind);
+    const struct {
+        TLinkLabel *link;
+        QString title;
+        int tag;
+    } links[] = {
+        {frm->lbTERSAState, QStringLiteral("Положення про ТЕРСА 2013"), tagTERSAState},
+        {frm->lbDoc2, QStringLiteral("Перелік захворювань"), tagSickList},
+        {frm->lbDoc3, QStringLiteral("Довідка"), tagSchoolBlank},
+    };
+    QList<int> visited;
+    for (;;) {
+        visited << step();
+        SCOPED_TRACE(step());
+        for (const auto &l : links) {
+            SCOPED_TRACE(l.title.toStdString());
+            const std::string before = state();
+            int shownTag = -1;
+            TDlgAnswerer none;
+            TPreviewDriver previews([&](TfrmPreview &p) {
+                shownTag = p.document().tag;
+                p.actClose->trigger();
+            });
+            QTest::mouseClick(l.link, Qt::LeftButton);
+            EXPECT_EQ(previews.shown, QStringList{l.title});
+            EXPECT_EQ(shownTag, l.tag);
+            EXPECT_TRUE(none.shown.isEmpty());
+            EXPECT_EQ(state(), before);
+        }
+        if (step() == 900)
+            break;
+        if (step() == 300)
+            print({mrYes, mrYes, mrYes});
+        else
+            frm->NavigateButtonClick(frm->btnForward);
+    }
+    EXPECT_EQ(visited, (QList<int>{100, 110, 120, 200, 210, 220, 230, 300, 310, 900}));
 }

@@ -8,7 +8,10 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextTable>
 #include <QTextDocument>
 
 TEST(RichTextTest, PlaceholderIsReplacedInItsOwnFormatFirstOccurrenceOnly)
@@ -49,6 +52,47 @@ TEST(RichTextTest, PagesBreakBetweenLines)
         EXPECT_LE(pages[i] - pages[i - 1], 50 + 1e-6);
         EXPECT_NEAR(std::fmod(pages[i] + line / 2, line), line / 2, 1e-3);
     }
+}
+
+// A bordered table of rows of one to four lines: a row that does not fit on the rest of a page
+// goes whole to the next one; a row taller than a page still breaks between its lines.
+TEST(RichTextTest, TableRowsAreNotSplitOverPagesUnlessTallerThanAPage)
+{
+    QString rows;
+    for (int i = 0; i < 30; ++i)
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                    .arg(i)
+                    .arg(QStringLiteral("рядок<br/>").repeated(1 + i % 4));
+    rows += QStringLiteral("<tr><td>tall</td><td>%1</td></tr>").arg(QStringLiteral("рядок<br/>").repeated(40));
+    const auto doc = LayoutRichText(QStringLiteral("<p>Вступ</p><table border='1' cellpadding='4'>%1</table>").arg(rows), 100);
+    const QVector<double> starts = PaginateRichText(*doc, 60);
+    ASSERT_GE(starts.size(), 4);
+    auto pageOf = [&](double yPx) {
+        return int(std::upper_bound(starts.begin(), starts.end(), yPx / kRichTextPxPerMm + 1e-6) - starts.begin()) - 1;
+    };
+    const QTextTable *table = QTextCursor(doc->begin().next()).currentTable();
+    ASSERT_NE(table, nullptr);
+    for (int r = 0; r < table->rows(); ++r) {
+        QSet<int> pages;
+        for (int c = 0; c < 2; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.position() <= cell.lastPosition();
+                 b = b.next()) {
+                const double blockTop = doc->documentLayout()->blockBoundingRect(b).top();
+                for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                    const QTextLine line = b.layout()->lineAt(i);
+                    pages << pageOf(blockTop + line.y() + line.ascent());
+                }
+            }
+        }
+        if (r < 30)
+            EXPECT_EQ(pages.size(), 1) << "row " << r;
+        else
+            EXPECT_GE(pages.size(), 2);
+    }
+    // Each page's share still fits its box.
+    for (int i = 1; i < starts.size(); ++i)
+        EXPECT_LE(starts[i] - starts[i - 1], 60 + 1e-6);
 }
 
 // A paragraph and a bordered table, each running over several page breaks: every word of them is

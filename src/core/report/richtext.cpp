@@ -10,6 +10,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
+
+#include <limits>
 
 namespace {
 
@@ -175,6 +178,30 @@ double RichTextHeightMm(const QTextDocument &doc)
     return doc.documentLayout()->documentSize().height() / kRichTextPxPerMm;
 }
 
+namespace {
+
+// The top edge of the table row a block lies in (its upper border included), in document pixels;
+// -1 outside a table.
+double tableRowTop(const QTextBlock &b)
+{
+    const QTextCursor c(b);
+    const QTextTable *table = c.currentTable();
+    if (!table)
+        return -1;
+    const QAbstractTextDocumentLayout *layout = b.document()->documentLayout();
+    const int row = table->cellAt(c).row();
+    double top = std::numeric_limits<double>::max();
+    for (int col = 0; col < table->columns(); ++col) {
+        const QTextTableCell cell = table->cellAt(row, col);
+        if (cell.isValid())
+            top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+    }
+    const QTextTableFormat f = table->format();
+    return top - f.cellPadding() - f.border();
+}
+
+}  // namespace
+
 QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm)
 {
     const double pageH = heightMm * kRichTextPxPerMm;
@@ -189,7 +216,10 @@ QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm)
             const double lineTop = br.top() + line.y();
             const double lineBottom = lineTop + line.height();
             if (lineBottom - top > pageH && lineTop > top) {
-                top = lineTop;
+                // A table row that does not fit moves to the next page whole, unless it alone is
+                // taller than a page.
+                const double rowTop = tableRowTop(b);
+                top = rowTop > top && rowTop < lineTop ? rowTop : lineTop;
                 starts << top / kRichTextPxPerMm;
             }
         }

@@ -18,7 +18,8 @@ std::shared_ptr<QTextDocument> LayoutRichText(const QString &html, double widthM
 // Height of a laid-out rich text, in mm.
 double RichTextHeightMm(const QTextDocument &doc);
 // Where each page's share of the text begins (mm from the text's top) when it flows through
-// boxes heightMm high; a page breaks between lines, never through one. The first is always 0.
+// boxes heightMm high; a page breaks between lines, never through one, and above a table row
+// rather than inside it when the row fits on a page. The first is always 0.
 QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm);
 
 // Draws the lines of a laid-out rich text whose baselines lie in [topPx, topPx + heightPx)

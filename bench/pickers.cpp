@@ -6,11 +6,13 @@
 #include "data/frmaddress.h"
 #include "data/frmschool.h"
 #include "data/waitnotice.h"
+#include "ui/cwindowthread.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QWindow>
 
 #include <memory>
@@ -116,6 +118,33 @@ void BM_WaitNoticeShowHide(benchmark::State &state)
     state.counters["show_ms"] = double(shown) / (double(state.iterations()) * 1e6);
 }
 BENCHMARK(BM_WaitNoticeShowHide)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same when the operation outlasts the show delay, so the window thread makes, paints and
+// then removes the X window: only the two calls on the user-interface thread are timed.
+void BM_WaitNoticeAppearing(benchmark::State &state)
+{
+    qint64 shown = 0, hidden = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        WaitNotice::show(QStringLiteral("Завантаження довідника"));
+        shown += t.nsecsElapsed();
+        state.PauseTiming();
+        const TCustomThreadWindow *w = DM->wtWait->Window();
+        QElapsedTimer wait;
+        wait.start();
+        while (w && w->PaintStats().Paints == 0 && wait.elapsed() < 2000)
+            QThread::usleep(200);
+        state.ResumeTiming();
+        t.start();
+        WaitNotice::hide();
+        hidden += t.nsecsElapsed();
+    }
+    const double n = double(state.iterations()) * 1e6;
+    state.counters["show_ms"] = double(shown) / n;
+    state.counters["hide_ms"] = double(hidden) / n;
+}
+BENCHMARK(BM_WaitNoticeAppearing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

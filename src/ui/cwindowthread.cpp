@@ -116,6 +116,15 @@ void TCustomThreadWindow::CalcDefaultRect(TRect &Rect)
     fOwner->StoreBoundsFromWindow(Rect);
 }
 
+void TCustomThreadWindow::DoCreate()
+{
+    TThreadWindow::DoCreate();
+    if (fOwner) {
+        fOwner->HandSettingsTo(this);
+        fSettingsTaken = true;
+    }
+}
+
 // ---- TCWindowThread ---------------------------------------------------------------------------
 
 TCWindowThread::TCWindowThread(QObject *AOwner)
@@ -467,60 +476,67 @@ void TCWindowThread::SetIconIndex(int i)
         HandIconToWindow();
 }
 
-void TCWindowThread::HandIconToWindow()
+void TCWindowThread::HandIconTo(TCustomThreadWindow *w)
 {
     FlagScope updating(fIconUpdating);
     QImage loaded;
     if (!fIconResourceName.isEmpty())
         loaded = LoadIconResource(fIconResourceName, fIconSize > 0 ? fIconSize : 32);
-    fWindow->SetIconSize(fIconSize);
+    w->SetIconSize(fIconSize);
     if (!loaded.isNull()) {
         fIcon = QImage();
-        fWindow->SetIcon(loaded);
+        w->SetIcon(loaded);
     } else {
-        fWindow->SetIcon(fIcon);  // none: the window's own hourglass
+        w->SetIcon(fIcon);  // none: the window's own hourglass
     }
 }
 
 TCustomThreadWindow *TCWindowThread::CreateThreadWindow()
 {
     fWindow = fClassWindow ? fClassWindow(this, fText) : TCustomThreadWindow::Show(this, fText);
-    try {
-        TCustomThreadWindow *w = fWindow.get();
-        w->SetCanceled(fCanceled);
-        w->SetInterval(fInterval);
-        w->SetAlphaShow(fAlphaShow);
-        w->SetColor(fColor);
-        w->SetCaptionColor(fCaptionColor);
-        w->SetText(fText);
-        w->SetCaption(fCaption);
-        w->SetEnabled(fEnabled);
-        w->SetCtl3D(fCtl3d);
-        w->SetPercent(fPercent);
-        w->SetStartTime(fStartTime);
-        w->SetTotalTime(fTotalTime);
-        w->SetIconSize(fIconSize);
-        w->SetIconIndex(fIconIndex);
-        if (!fUseSysFont) {
-            w->SetFont(&fFont);
-            w->SetFontColor(fFontColor);
-            w->SetCaptionFontColor(fCaptionFontColor);
-            w->SetCaptionFont(&fCaptionFont);
+    // A window class of its own that skipped the hand-over at its creation gets the settings
+    // now, as requests to its running thread.
+    if (!fWindow->fSettingsTaken) {
+        try {
+            HandSettingsTo(fWindow.get());
+        } catch (...) {
+            fWindow.reset();
+            throw;
         }
-        HandIconToWindow();
-        // The component's own geometry, not the window's (which is still empty while the
-        // window waits out its show delay).
-        TPosWindowThread position;
-        const TRect b = GeometryForWindow(position);
-        if (position == TPosWindowThread::pwtDesigned)
-            w->SetBoundsRect(b);
-        else if (b.Width() > 0 && b.Height() > 0)
-            w->SetBoundsRect(w->DefaultRect());
-    } catch (...) {
-        fWindow.reset();
-        throw;
     }
     return fWindow.get();
+}
+
+void TCWindowThread::HandSettingsTo(TCustomThreadWindow *w)
+{
+    w->SetCanceled(fCanceled);
+    w->SetInterval(fInterval);
+    w->SetAlphaShow(fAlphaShow);
+    w->SetColor(fColor);
+    w->SetCaptionColor(fCaptionColor);
+    w->SetText(fText);
+    w->SetCaption(fCaption);
+    w->SetEnabled(fEnabled);
+    w->SetCtl3D(fCtl3d);
+    w->SetPercent(fPercent);
+    w->SetStartTime(fStartTime);
+    w->SetTotalTime(fTotalTime);
+    w->SetIconSize(fIconSize);
+    w->SetIconIndex(fIconIndex);
+    if (!fUseSysFont) {
+        w->SetFont(&fFont);
+        w->SetFontColor(fFontColor);
+        w->SetCaptionFontColor(fCaptionFontColor);
+        w->SetCaptionFont(&fCaptionFont);
+    }
+    HandIconTo(w);
+    // A designed place is taken as it stands. Any other is worked out by the window thread
+    // when it makes the window (CalcDefaultRect), from this component's size and Position and
+    // the screen that thread's connection reports.
+    TPosWindowThread position;
+    const TRect b = GeometryForWindow(position);
+    if (position == TPosWindowThread::pwtDesigned)
+        w->SetBoundsRect(b);
 }
 
 void TCWindowThread::FreeThreadWindow()
@@ -531,6 +547,9 @@ void TCWindowThread::FreeThreadWindow()
         FlagScope readingBack(fSetProp);
         TCustomThreadWindow *w = fWindow.get();
         try {
+            // Once the thread has ended, the window answers each read itself instead of by a
+            // request to its thread.
+            w->Finish();
             fText = w->Text();
             fCaption = w->Caption();
             fInterval = w->Interval();

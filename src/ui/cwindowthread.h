@@ -38,10 +38,14 @@ protected:
     // Runs in the window thread: the owner's size (or the content's), placed by the owner's
     // Position on the primary screen; the result becomes the owner's BoundsRect.
     void CalcDefaultRect(TRect &Rect) override;
+    // Takes the owner's settings before the thread starts, so none of them costs a request.
+    void DoCreate() override;
 
 private:
     friend class TThreadWindow;
+    friend class TCWindowThread;
     TCWindowThread *const fOwner;
+    bool fSettingsTaken = false;
 };
 
 enum class TPosWindowThread { pwtDefault, pwtDesigned, pwtTopLeft, pwtBottomRight };
@@ -141,7 +145,10 @@ private:
     void StoreBoundsFromWindow(const TRect &r);
     void AdoptWindowBounds() const;
     void PlaceWindow();
-    void HandIconToWindow();
+    // Every setting to a window just made (whose thread need not run yet).
+    void HandSettingsTo(TCustomThreadWindow *w);
+    void HandIconTo(TCustomThreadWindow *w);
+    void HandIconToWindow() { HandIconTo(fWindow.get()); }
     void HandFontsToWindow();
     void HandFontToWindow(int kind);
     bool Passing() const { return fWindow && !fSetProp; }

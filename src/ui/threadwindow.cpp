@@ -144,7 +144,6 @@ void TThreadWindow::AfterConstruction()
         fThreadRunning = true;
     }
     fThread = std::thread([this] { ThreadMain(); });
-    WaitBusy(true);
 }
 
 void TThreadWindow::BeforeDestruction()

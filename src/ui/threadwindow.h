@@ -120,6 +120,10 @@ public:
     // and appears after Interval ms.
     static Ptr<TThreadWindow> Show(const QString &AMessage = {});
 
+    // Ends the thread, which removes the window; the object stays and answers every request
+    // itself from then on, as without an X server. Its state is what was last set.
+    void Finish() { StopThread(); }
+
     // A request to the window thread; from that thread itself (or when no thread runs) it is
     // handled at once. Returns the message's Result: 1 understood, 0 not, -1 no answer.
     intptr_t Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
@@ -210,7 +214,8 @@ public:
 protected:
     explicit TThreadWindow(const QString &AMessage);
     ~TThreadWindow() override;
-    // Starts the thread and waits until it is ready. Called by Show once the object is whole.
+    // Starts the thread. Called by Show once the object is whole. It does not wait for the thread
+    // to be ready (its X connection takes a while): the first request waits instead.
     void AfterConstruction();
     // Ends the thread; called before any part of the object is destroyed.
     void BeforeDestruction();

@@ -56,7 +56,7 @@ bool TXcbWindowSystem::Open()
             }
     m_gc = xcb_generate_id(m_conn);
     xcb_create_gc(m_conn, m_gc, m_screen->root, 0, nullptr);
-    m_atomOpacity = Atom("_NET_WM_WINDOW_OPACITY");
+    InternAtoms();
     return IsOpen();
 }
 
@@ -79,13 +79,20 @@ void TXcbWindowSystem::ReadMetrics(TWMetrics &m) const
     m.ScreenHeight = m.WorkHeight = m_screen->height_in_pixels;
 }
 
-uint32_t TXcbWindowSystem::Atom(const char *name)
+void TXcbWindowSystem::InternAtoms()
 {
-    xcb_intern_atom_reply_t *r =
-        xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, uint16_t(strlen(name)), name), nullptr);
-    const uint32_t atom = r ? r->atom : 0;
-    free(r);
-    return atom;
+    static const char *const names[AtomCount] = {
+        "_NET_WM_WINDOW_OPACITY", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
+        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_PID"};
+    xcb_intern_atom_cookie_t cookies[AtomCount];
+    for (int i = 0; i < AtomCount; ++i)
+        cookies[i] = xcb_intern_atom(m_conn, 0, uint16_t(strlen(names[i])), names[i]);
+    for (int i = 0; i < AtomCount; ++i) {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(m_conn, cookies[i], nullptr);
+        m_atoms[i] = r ? r->atom : 0;
+        free(r);
+    }
 }
 
 uint32_t TXcbWindowSystem::CreateWindow(const TRect &r, bool acceptMouse)
@@ -110,19 +117,17 @@ uint32_t TXcbWindowSystem::CreateWindow(const TRect &r, bool acceptMouse)
     };
     static const char title[] = "WaitNew";
     setProp(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof title - 1, title);
-    setProp(Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 8, sizeof title - 1, title);
+    setProp(m_atoms[aName], m_atoms[aUtf8], 8, sizeof title - 1, title);
     static const char wmClass[] = "WaitNew\0Class Window of TThreadWindow (new)";
     setProp(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
     // Input hint false: the window never asks for the keyboard focus.
     const uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     setProp(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
-    const uint32_t type = Atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
-    setProp(Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
-    const uint32_t state[] = {Atom("_NET_WM_STATE_ABOVE"), Atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                              Atom("_NET_WM_STATE_SKIP_PAGER")};
-    setProp(Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 3, state);
+    setProp(m_atoms[aType], XCB_ATOM_ATOM, 32, 1, &m_atoms[aTypeNotification]);
+    static_assert(aStateSkipTaskbar == aStateAbove + 1 && aStateSkipPager == aStateAbove + 2);
+    setProp(m_atoms[aState], XCB_ATOM_ATOM, 32, 3, &m_atoms[aStateAbove]);
     const uint32_t pid = uint32_t(getpid());
-    setProp(Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    setProp(m_atoms[aPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
     return w;
 }
 
@@ -147,7 +152,7 @@ void TXcbWindowSystem::SetOpacity(uint32_t w, int alpha)
     if (!IsOpen() || !w)
         return;
     const uint32_t v = uint32_t(uint64_t(std::clamp(alpha, 0, 255)) * 0xFFFFFFFFull / 255);
-    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, m_atomOpacity, XCB_ATOM_CARDINAL, 32, 1, &v);
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, m_atoms[aOpacity], XCB_ATOM_CARDINAL, 32, 1, &v);
     // A round trip, not only a flush: once the request that set the opacity returns, every
     // other client (the compositor, a test) must already see the new value.
     free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));

@@ -56,7 +56,10 @@ public:
     bool PollEvent(Event &e);
 
 private:
-    uint32_t Atom(const char *name);
+    enum AtomId { aOpacity, aName, aUtf8, aType, aTypeNotification, aState, aStateAbove,
+                  aStateSkipTaskbar, aStateSkipPager, aPid, AtomCount };
+    // All atoms at once when connecting: one round trip instead of one per atom.
+    void InternAtoms();
     void PutRows(uint32_t w, const QImage &img, const QRect &r);
 
     xcb_connection_t *m_conn = nullptr;
@@ -66,5 +69,5 @@ private:
     int m_scanlinePad = 32;
     bool m_lsbFirst = true;
     uint32_t m_masks[3] = {0, 0, 0};
-    uint32_t m_atomOpacity = 0;
+    uint32_t m_atoms[AtomCount] = {};
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -195,6 +196,55 @@ TEST_F(ThreadWindowRequests, AnErrorInTheThreadIsReportedOnce)
     EXPECT_EQ(w->Text(), QStringLiteral("До помилки")) << "afterwards the object answers by itself";
     w->SetText(QStringLiteral("Далі"));
     EXPECT_EQ(w->Text(), QStringLiteral("Далі"));
+}
+
+// The component's window that tells apart the property messages it answered by a request to its
+// thread from those it answered itself.
+struct CountingWindow : TCustomThreadWindow {
+    CountingWindow(TCWindowThread *o, const QString &m) : TCustomThreadWindow(o, m) {}
+    static Ptr<TCustomThreadWindow> Make_(TCWindowThread *o, const QString &m) { return Make<CountingWindow>(o, m); }
+    static inline std::atomic<int> requests{0};
+    static inline std::atomic<int> direct{0};
+    void DoMessage(TMessage &Msg) override
+    {
+        if (Msg.Msg == WM_SETWINDOWPROP || Msg.Msg == WM_GETWINDOWPROP)
+            ++(CallDispath() == TCallDispath::cdOutThread ? direct : requests);
+    }
+};
+
+// Every request waits for the window thread to be scheduled, which on a loaded machine costs
+// milliseconds each: showing and hiding the indicator must not make one per setting.
+TEST_F(ThreadWindowRequests, TheIndicatorShowsAndHidesWithoutRequestsToItsThread)
+{
+    TCWindowThread wt;
+    wt.SetClassWindow(&CountingWindow::Make_);
+    wt.SetText(QStringLiteral("Завантаження довідника"));
+    wt.SetCaption(QStringLiteral("Увага"));
+    wt.SetPercent(300);
+    wt.SetColor(MakeColor(198, 198, 255));
+    wt.SetPosition(TPosWindowThread::pwtDesigned);
+    wt.SetBoundsRect({100, 100, 400, 160});
+    CountingWindow::requests = 0;
+    CountingWindow::direct = 0;
+
+    wt.SetVisible(true);
+    ASSERT_NE(wt.Window(), nullptr);
+    EXPECT_EQ(CountingWindow::requests, 0) << "the settings are handed over before the thread runs";
+    EXPECT_GT(CountingWindow::direct, 0);
+    wt.Window()->SetText(QStringLiteral("Змінено у вікні"));
+    EXPECT_EQ(CountingWindow::requests, 1) << "a live window's thread answers";
+
+    wt.SetVisible(false);
+    EXPECT_EQ(CountingWindow::requests, 1) << "read back once the thread has ended";
+    EXPECT_EQ(wt.Window(), nullptr);
+    EXPECT_EQ(wt.Text(), QStringLiteral("Змінено у вікні"));
+    EXPECT_EQ(wt.Caption(), QStringLiteral("Увага"));
+    EXPECT_EQ(wt.Percent(), 300);
+    EXPECT_EQ(wt.Color(), MakeColor(198, 198, 255));
+    EXPECT_EQ(wt.BoundsRect(), (TRect{100, 100, 400, 160}));
+
+    wt.SetVisible(true);
+    EXPECT_EQ(wt.Window()->Text(), QStringLiteral("Змінено у вікні")) << "and given to the next window";
 }
 
 TEST(WaitWinComponent, StoredSettingsOfWtWait)

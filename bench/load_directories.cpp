@@ -5,45 +5,59 @@
 
 #include <QGuiApplication>
 
-#include <fstream>
-#include <string>
+#include <malloc.h>
 
 namespace {
 
-long residentKiB()
+size_t heapInUse()
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
+    return mallinfo2().uordblks;
 }
 
-void BM_LoadSchoolsAndKOATUU(benchmark::State &state)
+void loadBoth(TDM &dm)
 {
-    long before = 0, after = 0;
+    dm.openTable(dm.mdSchools);
+    dm.openTable(dm.mdKOATUU);
+}
+
+// The key indexes are built on the first lookup after loading.
+void useKeyIndexes(TDM &dm)
+{
+    benchmark::DoNotOptimize(dm.mdKOATUU->findRow("TerID", QStringLiteral("8000000000")));
+    benchmark::DoNotOptimize(dm.mdKOATUU->findRow("RCID", 1));
+    benchmark::DoNotOptimize(dm.mdSchools->findRow("EOID", QString()));
+    benchmark::DoNotOptimize(dm.mdSchools->findRow("TerPlace", QStringLiteral("8000000000")));
+}
+
+void run(benchmark::State &state, bool withIndexes)
+{
+    size_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto *dm = new TDM;
-        before = residentKiB();
+        const size_t before = heapInUse();
         state.ResumeTiming();
-        dm->openTable(dm->mdSchools);
-        dm->openTable(dm->mdKOATUU);
-        // The key indexes are built on first use; count them in.
-        benchmark::DoNotOptimize(dm->mdKOATUU->findRow("TerID", QStringLiteral("8000000000")));
-        benchmark::DoNotOptimize(dm->mdKOATUU->findRow("RCID", 1));
-        benchmark::DoNotOptimize(dm->mdSchools->findRow("EOID", QString()));
-        benchmark::DoNotOptimize(dm->mdSchools->findRow("TerPlace", QStringLiteral("8000000000")));
+        loadBoth(*dm);
+        if (withIndexes)
+            useKeyIndexes(*dm);
         state.PauseTiming();
-        after = residentKiB();
+        held = heapInUse() - before;
         benchmark::DoNotOptimize(dm->mdKOATUU->rowCount());
         delete dm;
         state.ResumeTiming();
     }
-    state.counters["resident_KiB"] = double(after - before);
+    // Heap the loaded tables keep; the compiled text itself stays in the program's read-only data.
+    state.counters["heap_MiB"] = double(held) / (1024.0 * 1024.0);
+    state.counters["text_MiB"] =
+        double((compiledTableText(QStringLiteral(":/data/tables/koatuu.u16")).size()
+                + compiledTableText(QStringLiteral(":/data/tables/schools.u16")).size()) * 2)
+        / (1024.0 * 1024.0);
 }
+
+void BM_LoadSchoolsAndKOATUU(benchmark::State &state) { run(state, false); }
+void BM_LoadSchoolsAndKOATUUWithKeyIndexes(benchmark::State &state) { run(state, true); }
 BENCHMARK(BM_LoadSchoolsAndKOATUU)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadSchoolsAndKOATUUWithKeyIndexes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

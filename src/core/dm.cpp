@@ -169,7 +169,7 @@ Table *TDM::make(const QString &name, QList<FieldDef> fields, const QString &res
 {
     auto *t = new Table(name, std::move(fields), this);
     if (!resource.isEmpty())
-        m_resources.insert(t, QStringLiteral(":/data/tables/%1.tsv").arg(resource));
+        m_resources.insert(t, QStringLiteral(":/data/tables/%1.u16").arg(resource));
     return t;
 }
 
@@ -191,15 +191,12 @@ Table *TDM::table(const QString &name) const
 void TDM::openTable(Table *t)
 {
     if (!m_loaded.contains(t) && m_resources.contains(t)) {
-        QFile f(m_resources.value(t));
-        if (!f.open(QIODevice::ReadOnly))
+        const QString path = m_resources.value(t);
+        const QStringView text = compiledTableText(path);
+        if (text.isNull())
             throw TableError(QStringLiteral("%1: compiled rows %2 are missing")
-                                 .arg(t->tableName(), f.fileName()).toStdString());
-        // Resources are stored uncompressed: map() gives the bytes in place.
-        const uchar *p = f.map(0, f.size());
-        const QByteArray text = p ? QByteArray::fromRawData(reinterpret_cast<const char *>(p), f.size())
-                                  : f.readAll();
-        t->setRows(parseTableText(*t, text));
+                                 .arg(t->tableName(), path).toStdString());
+        t->setValues(parseTableText(*t, text, true));
         m_loaded.insert(t);
     }
     t->open();

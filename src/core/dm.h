@@ -127,6 +127,11 @@ private:
 
 extern TDM *DM;
 
-// Loads the rows of a table from its compiled text (see data/tables/). Throws TableError
-// naming the table, the line and the reason when the text does not fit the table.
-QVector<Table::Row> parseTableText(const Table &t, const QByteArray &text);
+// Rows from the table text format of data/tables/ (tab-separated, a header of field names,
+// "\\N" for Null), as values row after row. Throws TableError naming the table, the line and the reason when the text
+// does not fit the table. With textOutlivesRows the text values point into text instead of
+// being copied.
+QVector<QVariant> parseTableText(const Table &t, QStringView text, bool textOutlivesRows);
+QVector<QVariant> parseTableText(const Table &t, const QByteArray &utf8);
+// The UTF-16 text of a compiled-in table, readable for the whole run; empty when missing.
+QStringView compiledTableText(const QString &resourcePath);

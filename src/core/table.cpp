@@ -38,11 +38,23 @@ QString Table::keyText(const QVariant &v)
     return v.toString();
 }
 
-void Table::setRows(QVector<Row> rows)
+void Table::setRows(const QVector<Row> &rows)
 {
-    for (Row &r : rows)
-        r.resize(fieldCount());
-    m_rows = std::move(rows);
+    QVector<QVariant> values;
+    values.reserve(rows.size() * fieldCount());
+    for (const Row &r : rows)
+        for (int f = 0; f < fieldCount(); ++f)
+            values.append(f < r.size() ? r[f] : QVariant());
+    setValues(std::move(values));
+}
+
+void Table::setValues(QVector<QVariant> values)
+{
+    if (!values.isEmpty() && (fieldCount() == 0 || values.size() % fieldCount() != 0))
+        throw TableError(QStringLiteral("%1: %2 values do not make whole rows")
+                             .arg(m_name).arg(values.size()).toStdString());
+    m_values = std::move(values);
+    m_rowCount = fieldCount() ? int(m_values.size() / fieldCount()) : 0;
     ++m_version;
     // The old current row may lie beyond the new rows: forget it before the filter looks at it.
     m_current = -1;
@@ -76,7 +88,8 @@ void Table::append()
 {
     if (!isActive())
         throw TableError(QStringLiteral("%1: append on a closed table").arg(m_name).toStdString());
-    m_rows.append(Row(fieldCount()));
+    m_values.resize(m_values.size() + fieldCount());
+    ++m_rowCount;
     ++m_version;
     const int row = rowCount() - 1;
     for (Index &idx : m_indexes)
@@ -219,7 +232,7 @@ QVariant Table::valueAt(int row, int field) const
 {
     if (auto it = m_calculated.constFind(field); it != m_calculated.constEnd())
         return it.value()(*this, row);
-    return m_rows[row][field];
+    return m_values[cell(row, field)];
 }
 
 void Table::setValue(const QString &field, const QVariant &v)
@@ -241,7 +254,7 @@ void Table::setValue(int field, const QVariant &v)
 void Table::setRawValue(int row, int field, const QVariant &v)
 {
     checkField(field);
-    QVariant &slot = m_rows[row][field];
+    QVariant &slot = m_values[cell(row, field)];
     if (slot == v && slot.isNull() == v.isNull())
         return;
     if (auto it = m_indexes.find(field); it != m_indexes.end())
@@ -277,14 +290,11 @@ const Table::Index &Table::index(int field) const
     idx.next.resize(rowCount());
     // Walk backwards so each chain comes out in stored order.
     for (int r = rowCount() - 1; r >= 0; --r) {
-        auto it = idx.head.find(keyText(m_rows[r][field]));
-        if (it == idx.head.end()) {
-            idx.head.insert(keyText(m_rows[r][field]), r);
-            idx.next[r] = -1;
-        } else {
-            idx.next[r] = *it;
-            *it = r;
-        }
+        // One hash per row: operator[] adds the key when it is new.
+        const qsizetype keysBefore = idx.head.size();
+        int &head = idx.head[keyText(m_values[cell(r, field)])];
+        idx.next[r] = idx.head.size() != keysBefore ? -1 : head;
+        head = r;
     }
     idx.dirty = false;
     return idx;
@@ -297,13 +307,13 @@ QList<int> Table::rowsWithValue(const QString &field, const QVariant &key) const
     if (m_indexes.contains(f)) {
         const Index &idx = index(f);
         for (int r = idx.head.value(keyText(key), -1); r >= 0; r = idx.next[r])
-            if (m_rows[r][f].isNull() == key.isNull())
+            if (m_values[cell(r, f)].isNull() == key.isNull())
                 out.append(r);
         return out;
     }
     const QString k = keyText(key);
     for (int r = 0; r < rowCount(); ++r)
-        if (m_rows[r][f].isNull() == key.isNull() && keyText(m_rows[r][f]) == k)
+        if (m_values[cell(r, f)].isNull() == key.isNull() && keyText(m_values[cell(r, f)]) == k)
             out.append(r);
     return out;
 }
@@ -316,7 +326,7 @@ int Table::findRow(const QString &field, const QVariant &key) const
     if (m_indexes.contains(f)) {
         const Index &idx = index(f);
         for (int r = idx.head.value(keyText(key), -1); r >= 0; r = idx.next[r])
-            if (isVisible(r) && !m_rows[r][f].isNull())
+            if (isVisible(r) && !m_values[cell(r, f)].isNull())
                 return r;
         return -1;
     }
@@ -347,7 +357,7 @@ bool Table::locate(const QStringList &fields, const QVariantList &keys)
             continue;
         bool all = true;
         for (int i = 1; i < idx.size() && all; ++i) {
-            const QVariant &v = m_rows[r][idx[i]];
+            const QVariant &v = m_values[cell(r, idx[i])];
             all = !v.isNull() && !keys[i].isNull() && keyText(v) == keyText(keys[i]);
         }
         if (all) {

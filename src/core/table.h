@@ -47,14 +47,16 @@ public:
     int requireField(const QString &name) const;  // throws TableError when missing
 
     // Storage (every row, whatever the filter).
-    int rowCount() const { return int(m_rows.size()); }
-    const QVariant &raw(int row, int field) const { return m_rows[row][field]; }
-    QVariant raw(int row, const QString &field) const { return m_rows[row][requireField(field)]; }
-    const Row &rowAt(int row) const { return m_rows[row]; }
+    int rowCount() const { return m_rowCount; }
+    const QVariant &raw(int row, int field) const { return m_values[cell(row, field)]; }
+    QVariant raw(int row, const QString &field) const { return m_values[cell(row, requireField(field))]; }
+    Row rowAt(int row) const { return m_values.mid(cell(row, 0), fieldCount()); }
     QVariant valueAt(int row, int field) const;  // like raw() but computes calculated fields
     QVariant valueAt(int row, const QString &field) const { return valueAt(row, requireField(field)); }
     // Replaces every row; rebuilds the indexes and the filter; the current row becomes the first.
-    void setRows(QVector<Row> rows);
+    void setRows(const QVector<Row> &rows);
+    // The same from values laid out row after row, fieldCount() of them a row.
+    void setValues(QVector<QVariant> values);
     void clearRows();
     // Changes whenever rows are replaced or appended or a value is written: lets a view keep
     // what it derived from the rows across signals that announce no real change.
@@ -137,7 +139,10 @@ private:
     QString m_name;
     QList<FieldDef> m_fields;
     QHash<QString, int> m_fieldIndex;
-    QVector<Row> m_rows;
+    // Every value in one block, row after row: one allocation for a whole directory.
+    qsizetype cell(int row, int field) const { return qsizetype(row) * m_fields.size() + field; }
+    QVector<QVariant> m_values;
+    int m_rowCount = 0;
     // A key index: the first row of each key, and for every row the next row with the same
     // key (stored order). Rebuilt lazily after a write to the field.
     struct Index {

@@ -27,6 +27,26 @@ QString containingUnit(const QString &terPlace)
     return terPlace.left(5) + QStringLiteral("00000");
 }
 
+// While alive, the widgets of one window are not told that they were enabled or disabled, so
+// none of them asks to be repainted for it. Only for changes that are undone before the next
+// paint: the widgets then look as they did, and the repaint would redraw both views whole.
+class EnableChangesUnseen : public QObject {
+public:
+    explicit EnableChangesUnseen(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~EnableChangesUnseen() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::EnabledChange || !watched->isWidgetType())
+            return false;
+        return static_cast<QWidget *>(watched)->window() == m_window;
+    }
+
+private:
+    QWidget *const m_window;
+};
+
 }  // namespace
 
 TfrmSchool::TfrmSchool(QWidget *parent)
@@ -131,6 +151,8 @@ void TfrmSchool::tlKOATUUFocusedNodeChanged()
     if (unit < 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The views are enabled again below, before anything is painted.
+    const EnableChangesUnseen unseen(this);
     // Disabling the focused view would push the focus elsewhere for good.
     QWidget *hadFocus = QApplication::focusWidget();
     tlKOATUU->setEnabled(false);

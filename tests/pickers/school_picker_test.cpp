@@ -225,6 +225,35 @@ TEST_F(SchoolPicker, FocusChangeRunsWithViewsDisabledAndABusyCursor)
     EXPECT_EQ(focusedID(form.get()), DM->mdKOATUU->value("TerID").toString());
 }
 
+// Disabling and enabling the views around the re-filter must not repaint what did not change:
+// the filter row stays as it was.
+TEST_F(SchoolPicker, FocusChangeRepaintsNothingForTheDisabling)
+{
+    auto form = open(QVariant(), "80");
+    QApplication::setActiveWindow(form.get());
+    DirectoryView *view = tree(form.get());
+    view->setFocus();
+    QApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } filterRow, schools;
+    child<QWidget>(form.get(), "viewSchoolsFilterRow")->installEventFilter(&filterRow);
+    list(form.get())->viewport()->installEventFilter(&schools);
+
+    QTest::keyClick(view, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_GT(schools.paints, 0) << "the new list is painted";
+    EXPECT_EQ(filterRow.paints, 0);
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_TRUE(list(form.get())->isEnabled());
+}
+
 TEST_F(SchoolPicker, LongNamesWrapAndTheHeaderWraps)
 {
     auto form = open(QVariant(), "0120480401");

@@ -144,7 +144,9 @@ void BM_WaitNoticeAppearing(benchmark::State &state)
     state.counters["show_ms"] = double(shown) / n;
     state.counters["hide_ms"] = double(hidden) / n;
 }
-BENCHMARK(BM_WaitNoticeAppearing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed count: the wait for the window is paused, and a run sized by the timed part alone
+// would wait for thousands of windows.
+BENCHMARK(BM_WaitNoticeAppearing)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -60,18 +60,20 @@ protected:
     }
 
     // With TERSA_SHOT_DIR set, the window is saved as <dir>/<name>.png for a look by eye.
-    void shot(const char *name) const
+    static void shot(QWidget *w, const char *name)
     {
         const QString dir = qEnvironmentVariable("TERSA_SHOT_DIR");
         if (!dir.isEmpty())
-            frm->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+            w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
+    void shot(const char *name) const { shot(frm.get(), name); }
 
     void pickSchool(const QString &unit)
     {
         drivePicker<TfrmSchool>([&] { click(frm->tsStep200->Step200btnGetSchool); },
                                 [&](TfrmSchool *form) {
                                     picker_testing::clickUnit(form, unit);
+                                    shot(form, "school_picker");
                                     picker_testing::press(form, "btnOk");
                                 });
     }
@@ -81,6 +83,7 @@ protected:
         drivePicker<TfrmAddress>([&] { click(frm->tsStep210->Step210btnGetAddress); },
                                  [&](TfrmAddress *form) {
                                      picker_testing::clickUnit(form, terID);
+                                     shot(form, "address_picker");
                                      picker_testing::press(form, "btnOk");
                                  });
     }

@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QSettings>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 namespace {
@@ -61,7 +63,25 @@ TWidgetDefaults *widgetDefaults(QApplication &app)
     return f;
 }
 
+class TRunSettingsFolder : public QObject {
+public:
+    using QObject::QObject;
+    QTemporaryDir dir;
+};
+
 }  // namespace
+
+QObject *KeepToolkitSettingsForThisRun(QObject *owner)
+{
+    auto *folder = new TRunSettingsFolder(owner);
+    // Without a folder of its own the settings still must not reach the user's: a path that
+    // cannot be created makes every write fail quietly.
+    const QString path = folder->dir.isValid() ? folder->dir.path()
+                                               : QStringLiteral("/nonexistent/tersa-settings");
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(f, QSettings::UserScope, path);
+    return folder;
+}
 
 void SetApplicationHints(QApplication &app)
 {

@@ -26,6 +26,7 @@ std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &pr
         return std::unique_ptr<TfrmMain>();
     };
     SetApplicationHints(app);
+    KeepToolkitSettingsForThisRun(&app);
     if (!DM)
         DM = new TDM(&app);
     SetProgramDateFormats(app);

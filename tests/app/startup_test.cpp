@@ -11,7 +11,11 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -174,3 +178,29 @@ TEST_F(StartupTest, HintsAndDatesHoldForTheWholeProgram)
     own.ensurePolished();
     EXPECT_EQ(own.displayFormat(), QStringLiteral("yyyy"));
 }
+
+namespace {
+
+TEST(ToolkitSettings, TheFileDialogsHistoryStaysWithTheRun)
+{
+    // Where Qt would keep it otherwise: a config folder of the test's own.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+
+    QObject owner;
+    QObject *folder = KeepToolkitSettingsForThisRun(&owner);
+    const QString runFile = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_FALSE(runFile.startsWith(home.path())) << runFile.toStdString();
+    {
+        QFileDialog dialog(nullptr, QString(), home.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    }  // the dialog writes its folder history as it goes
+    EXPECT_TRUE(QFile::exists(runFile)) << "the dialog wrote nothing: the test shows nothing";
+    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "Qt's settings reached the user's folder";
+
+    delete folder;
+    EXPECT_FALSE(QFile::exists(runFile)) << "the run's settings outlived the run";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/dm.h"
 #include "core/ean13.h"
+#include "documents/systemopen.h"
 
 #include <gtest/gtest.h>
 
@@ -108,3 +109,30 @@ protected:
 private:
     TDM *m_previousDM = nullptr;
 };
+
+// Documents written to a folder of the test's own, and the files the program would have opened
+// for the user recorded instead of opened.
+class ExportTest : public DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        m_previousOpener = SetSystemOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetSystemOpener(m_previousOpener);
+        DocumentsTest::TearDown();
+    }
+
+    QTemporaryDir tmp;
+    QStringList opened;
+
+private:
+    SystemOpener m_previousOpener;
+};
+

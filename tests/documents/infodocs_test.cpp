@@ -34,23 +34,8 @@ QStringList sortedWords(const QString &text)
 
 }  // namespace
 
-class InfoDocsTest : public DocumentsTest {
+class InfoDocsTest : public ExportTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        m_previousOpener = SetSystemOpener([this](const QString &path) {
-            opened << path;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetSystemOpener(m_previousOpener);
-        DocumentsTest::TearDown();
-    }
-
     // The report written to an unprotected PDF in the test's folder (kept when asked, to look at).
     QString writePdf(const ReportDocument &doc, const QString &name)
     {
@@ -106,12 +91,6 @@ protected:
             << "printed only: " << onlyPrinted.join(u' ').toStdString()
             << "\nstored only: " << onlyStored.join(u' ').toStdString();
     }
-
-    QTemporaryDir tmp;
-    QStringList opened;
-
-private:
-    SystemOpener m_previousOpener;
 };
 
 TEST_F(InfoDocsTest, ReportsHaveTheirIdentityMarginsAndLength)

@@ -17,23 +17,13 @@
 
 #include <unistd.h>
 
-class PdfExportTest : public DocumentsTest {
+class PdfExportTest : public ExportTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        m_previousOpener = SetSystemOpener([this](const QString &path) {
-            opened << path;
-            return true;
-        });
-    }
     void TearDown() override
     {
         if (!m_immutable.isEmpty())
             RunTool(QStringLiteral("chattr"), {QStringLiteral("-i"), m_immutable});
-        SetSystemOpener(m_previousOpener);
-        DocumentsTest::TearDown();
+        ExportTest::TearDown();
     }
 
     ReportDocument cardDoc() { return dm->rptRegCard->prepare(); }
@@ -58,11 +48,7 @@ protected:
         return dir;
     }
 
-    QTemporaryDir tmp;
-    QStringList opened;
-
 private:
-    SystemOpener m_previousOpener;
     QString m_immutable;
 };
 

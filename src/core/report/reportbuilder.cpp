@@ -24,6 +24,19 @@ const ReportItem *ReportPage::find(const QString &name) const
     return nullptr;
 }
 
+namespace {
+
+ReportItem newItem(ReportItem::Kind kind, const QString &name, QRectF r)
+{
+    ReportItem it;
+    it.kind = kind;
+    it.name = name;
+    it.r = r;
+    return it;
+}
+
+}  // namespace
+
 ReportItem &PageBuilder::add(ReportItem item)
 {
     const double designY = item.r.top();
@@ -35,10 +48,7 @@ ReportItem &PageBuilder::add(ReportItem item)
 ReportItem &PageBuilder::text(const QString &name, QRectF r, const QString &text, const ReportFont &font,
                               HAlign h, VAlign v)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Text;
-    it.name = name;
-    it.r = r;
+    ReportItem it = newItem(ReportItem::Kind::Text, name, r);
     it.runs = {{text, font}};
     it.lines = WrapText(text, font, r.width());
     it.lineHeightMm = LineHeightMm(font);
@@ -59,10 +69,7 @@ ReportItem &PageBuilder::turnedText(const QString &name, QRectF r, const QString
 ReportItem &PageBuilder::runs(const QString &name, QRectF r, const QVector<TextRun> &runs, HAlign h,
                               VAlign v)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Text;
-    it.name = name;
-    it.r = r;
+    ReportItem it = newItem(ReportItem::Kind::Text, name, r);
     it.runs = runs;
     for (const TextRun &run : runs)
         it.lineHeightMm = std::max(it.lineHeightMm, LineHeightMm(run.font));
@@ -86,10 +93,7 @@ double PageBuilder::growth(const ReportItem &item, double designHeight)
 
 ReportItem &PageBuilder::box(const QString &name, QRectF r, const QColor &fill, const Frame &frame)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Box;
-    it.name = name;
-    it.r = r;
+    ReportItem it = newItem(ReportItem::Kind::Box, name, r);
     it.fill = fill;
     it.frame = frame;
     return add(std::move(it));
@@ -119,10 +123,7 @@ void PageBuilder::cells(const QString &name, double x, double y, int count)
 ReportItem &PageBuilder::line(const QString &name, QPointF a, QPointF b, const QColor &color, double widthMm,
                               Qt::PenStyle style)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Line;
-    it.name = name;
-    it.r = QRectF(a, b);
+    ReportItem it = newItem(ReportItem::Kind::Line, name, QRectF(a, b));
     it.frame = {AllSides, color, widthMm, style};
     return add(std::move(it));
 }
@@ -130,10 +131,7 @@ ReportItem &PageBuilder::line(const QString &name, QPointF a, QPointF b, const Q
 ReportItem &PageBuilder::barcode(const QString &name, QRectF r, const QString &digits, double moduleMm,
                                  int rotation)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Barcode;
-    it.name = name;
-    it.r = r;
+    ReportItem it = newItem(ReportItem::Kind::Barcode, name, r);
     it.digits = digits;
     it.moduleMm = moduleMm;
     it.rotation = rotation;
@@ -142,10 +140,7 @@ ReportItem &PageBuilder::barcode(const QString &name, QRectF r, const QString &d
 
 ReportItem &PageBuilder::image(const QString &name, QRectF r, const QImage &img)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Image;
-    it.name = name;
-    it.r = r;
+    ReportItem it = newItem(ReportItem::Kind::Image, name, r);
     it.image = img;
     return add(std::move(it));
 }
@@ -153,10 +148,7 @@ ReportItem &PageBuilder::image(const QString &name, QRectF r, const QImage &img)
 ReportItem &PageBuilder::richText(const QString &name, QRectF r, std::shared_ptr<QTextDocument> doc,
                                   double docTopMm)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::RichText;
-    it.name = name;
-    it.r = r;
+    ReportItem it = newItem(ReportItem::Kind::RichText, name, r);
     it.doc = std::move(doc);
     it.docTopMm = docTopMm;
     return add(std::move(it));

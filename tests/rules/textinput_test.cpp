@@ -1,0 +1,51 @@
+#include "core/textinput.h"
+
+#include "qstring_print.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+
+struct SanitizeCase {
+    const char *what;
+    QString typed, kept;
+};
+
+}  // namespace
+
+TEST(TextInput, SanitizeSingleLine)
+{
+    const SanitizeCase cases[] = {
+        {"plain text stays", QStringLiteral("Садова 12-А"), QStringLiteral("Садова 12-А")},
+        {"line breaks and tabs become spaces", QStringLiteral("Садова\r\n\n\t1"), QStringLiteral("Садова    1")},
+        {"other controls become spaces", QStringLiteral("a\x01" "b\x7f" "c\u0085d"), QStringLiteral("a b c d")},
+        {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a b c")},
+        {"right-to-left override removed", QStringLiteral("Садова\u202Eабв"), QStringLiteral("Садоваабв")},
+        {"isolates, marks, embeddings removed", QStringLiteral("\u2066a\u2069\u200Fb\u202Bc\u202C\u061C"), QStringLiteral("abc")},
+        {"zero-width and soft hyphen removed", QStringLiteral("a\u200Bb\u200Dc\uFEFFd\u00ADe"), QStringLiteral("abcde")},
+        {"emoji kept whole", QStringLiteral("a") + kEmoji, QStringLiteral("a") + kEmoji},
+        {"a lone surrogate dropped", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), QStringLiteral("ab")},
+        {"a tag character dropped", QStringLiteral("a") + QString::fromUcs4(U"\U000E0041") + QStringLiteral("b"), QStringLiteral("ab")},
+        {"non-characters dropped", QStringLiteral("a\uFFFEb\uFDD0c"), QStringLiteral("abc")},
+    };
+    for (const SanitizeCase &c : cases)
+        EXPECT_EQ(SanitizeSingleLine(c.typed), c.kept) << c.what;
+}
+
+TEST(TextInput, CutOnWholeCharacters)
+{
+    const QString letters49(49, u'я');
+    EXPECT_EQ(FieldTextLength(letters49 + kEmoji), 50);
+    // The emoji that fits is kept whole; the one that does not is left out whole.
+    EXPECT_EQ(CutToFieldWidth(letters49 + kEmoji, 50), letters49 + kEmoji);
+    EXPECT_EQ(CutToFieldWidth(letters49 + u'я' + kEmoji, 50), letters49 + u'я');
+    EXPECT_EQ(CutToFieldWidth(letters49 + kEmoji + kEmoji, 50), letters49 + kEmoji);
+    // A letter and its combining mark go together.
+    const QString iShort = QStringLiteral("\u0438\u0306");  // и + combining breve
+    EXPECT_EQ(CutToFieldWidth(QStringLiteral("аб") + iShort, 3), QStringLiteral("аб"));
+    EXPECT_EQ(CutToFieldWidth(QStringLiteral("аб") + iShort, 4), QStringLiteral("аб") + iShort);
+    EXPECT_EQ(CutToFieldWidth(QStringLiteral("abc"), 0), QString());
+    EXPECT_EQ(CutToFieldWidth(QStringLiteral("abc"), 5), QStringLiteral("abc"));
+}

@@ -1,31 +1,5 @@
 #include "core/textinput.h"
 
-#include <QTextBoundaryFinder>
-
-qsizetype FieldTextLength(const QString &text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++n)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return n;
-}
-
-QString CutToFieldWidth(const QString &text, qsizetype width)
-{
-    if (width < 0 || FieldTextLength(text) <= width)
-        return text;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype cut = 0, counted = 0;
-    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
-        counted += FieldTextLength(text.mid(cut, next - cut));
-        if (counted > width)
-            break;
-        cut = next;
-    }
-    return text.left(cut);
-}
-
 QString SanitizeSingleLine(const QString &text)
 {
     QString out;

@@ -5,13 +5,6 @@
 // Texts typed or pasted into one-line fields. What the record keeps is printed on the card and
 // coded into nothing else, so nothing that could move, hide or garble printed text may reach it.
 
-// Number of characters a field counts: a surrogate pair (an emoji, say) is one character.
-qsizetype FieldTextLength(const QString &text);
-
-// The text cut to at most width characters (counted as FieldTextLength does), only where a
-// character and its combining marks end: a pair is never halved, a letter never loses its mark.
-QString CutToFieldWidth(const QString &text, qsizetype width);
-
 // A one-line field's text: line breaks, tabs and other control characters become a space;
 // bidirectional controls (an override would turn the rest of a printed line around) and other
 // invisible format characters are removed, as are unpaired surrogates and non-characters.

@@ -33,19 +33,3 @@ TEST(TextInput, SanitizeSingleLine)
     for (const SanitizeCase &c : cases)
         EXPECT_EQ(SanitizeSingleLine(c.typed), c.kept) << c.what;
 }
-
-TEST(TextInput, CutOnWholeCharacters)
-{
-    const QString letters49(49, u'я');
-    EXPECT_EQ(FieldTextLength(letters49 + kEmoji), 50);
-    // The emoji that fits is kept whole; the one that does not is left out whole.
-    EXPECT_EQ(CutToFieldWidth(letters49 + kEmoji, 50), letters49 + kEmoji);
-    EXPECT_EQ(CutToFieldWidth(letters49 + u'я' + kEmoji, 50), letters49 + u'я');
-    EXPECT_EQ(CutToFieldWidth(letters49 + kEmoji + kEmoji, 50), letters49 + kEmoji);
-    // A letter and its combining mark go together.
-    const QString iShort = QStringLiteral("\u0438\u0306");  // и + combining breve
-    EXPECT_EQ(CutToFieldWidth(QStringLiteral("аб") + iShort, 3), QStringLiteral("аб"));
-    EXPECT_EQ(CutToFieldWidth(QStringLiteral("аб") + iShort, 4), QStringLiteral("аб") + iShort);
-    EXPECT_EQ(CutToFieldWidth(QStringLiteral("abc"), 0), QString());
-    EXPECT_EQ(CutToFieldWidth(QStringLiteral("abc"), 5), QStringLiteral("abc"));
-}

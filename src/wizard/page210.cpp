@@ -173,7 +173,7 @@ void Step210Page::buildConditionsPanel()
                  QRect(8, 70, 0, 0));
     Step210edOtherNum =
         placed(new FieldLineEdit(FieldLineEdit::Kind::Text, g), "Step210edOtherNum", QRect(300, 67, 296, 21));
-    Step210edOtherNum->setMaxLength(50);
+    Step210edOtherNum->setFieldWidth(50);
 
     Step210lbOtherDate =
         addLabel(g, "Step210lbOtherDate", QStringLiteral("Дата видачі висновку (у форматі дд.мм.рррр)"),

@@ -1,6 +1,8 @@
 #include "wizard/stepeditors.h"
 
 #include "core/steprules.h"
+#include "core/textcut.h"
+#include "core/textinput.h"
 #include "core/table.h"
 #include "ui/msgdlg.h"
 
@@ -23,20 +25,38 @@ bool isEnterKey(const QKeyEvent *e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// Capitals as the letters are typed; every text is acceptable.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 }  // namespace
+
+// What a one-line text field keeps of what is typed, pasted or dropped: no line breaks,
+// controls or invisible format characters (they would move or garble the printed card), capitals
+// when asked, and no more than the field's width, cut on whole characters. The width is applied
+// here rather than by QLineEdit::maxLength, which cuts a paste before it is cleaned and so can
+// halve an emoji or count characters that are then removed.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    qsizetype width = -1;
+    bool upperCase = false;
+
+    QString clean(const QString &s) const
+    {
+        QString out = SanitizeSingleLine(s);
+        if (upperCase)
+            out = out.toUpper();
+        return width >= 0 ? cutToWholeChars(out, width) : out;
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        const QString cleaned = clean(input);
+        if (cleaned != input) {
+            pos = int(std::min(clean(input.left(pos)).size(), cleaned.size()));
+            input = cleaned;
+        }
+        return Acceptable;
+    }
+};
 
 // ---------------------------------------------------------------------------------------------
 
@@ -82,6 +102,8 @@ FieldLineEdit::FieldLineEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_
 {
     if (kind == Kind::Date)
         setTypingPattern(QStringLiteral("\\d{0,2}(\\.(\\d{0,2}(\\.\\d{0,4})?)?)?"));
+    else
+        setValidator(m_oneLine = new OneLineValidator(this));
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (m_kind == Kind::Text && !m_check)
             store(editValue());
@@ -94,15 +116,30 @@ void FieldLineEdit::bindTo(Table *table, const QString &field)
 {
     const FieldDef &def = table->fields().at(table->requireField(field));
     if (def.type == FieldType::String && def.width > 0)
-        setMaxLength(def.width);
+        setFieldWidth(def.width);
     m_binding.bind(table, field, this, [this](const QVariant &v) { setEditValue(v); });
 }
 
-void FieldLineEdit::setUpperCase() { setValidator(new UpperCaseValidator(this)); }
+void FieldLineEdit::setFieldWidth(int width)
+{
+    if (m_oneLine)
+        m_oneLine->width = width;
+    else
+        setMaxLength(width);
+}
+
+void FieldLineEdit::setUpperCase()
+{
+    if (m_oneLine)
+        m_oneLine->upperCase = true;
+}
 
 void FieldLineEdit::setTypingPattern(const QString &regex)
 {
+    const int width = m_oneLine && m_oneLine->width >= 0 ? int(m_oneLine->width) : maxLength();
     setValidator(new QRegularExpressionValidator(QRegularExpression(regex), this));
+    m_oneLine = nullptr;
+    setMaxLength(width);
 }
 
 QVariant FieldLineEdit::editValue() const

@@ -56,6 +56,8 @@ public:
     bool isBound() const { return m_binding.isBound(); }
 
     void setCheck(Check check) { m_check = std::move(check); }
+    // At most this many characters are kept (cut on whole characters).
+    void setFieldWidth(int width);
     // Letters typed become capitals.
     void setUpperCase();
     // Restricts what can be typed (a prefix of an acceptable text must stay typeable).
@@ -83,6 +85,8 @@ private:
     QString textOf(const QVariant &value) const;
 
     Kind m_kind;
+    // The cleaning of a free text field; null once a typing pattern restricts the field.
+    class OneLineValidator *m_oneLine = nullptr;
     Check m_check;
     FieldBinding m_binding;
     QVariant m_posted;

@@ -4,6 +4,8 @@
 #include "wizard/page210.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -141,6 +143,39 @@ TEST_F(Step210, HouseAndFlatAreUpperCasedAsTyped)
     EXPECT_EQ(p.Step210edHouseNum->text(), QStringLiteral("12А/Б"));
     EXPECT_EQ(field("HouseNum").toString(), QStringLiteral("12А/Б"));
     EXPECT_EQ(field("FlatNum").toString(), QStringLiteral("3K"));
+}
+
+// Pasted text (Ctrl+V) reaches the record without line breaks, tabs, direction overrides or
+// half characters: any of them would move or garble the printed card.
+TEST_F(Step210, PastedTextIsOneCleanLineOfTheFieldsWidth)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    fillComplete();
+    QTest::mouseClick(p.Step210rbtHaveConclusion, Qt::LeftButton);
+    struct Case {
+        FieldLineEdit *editor;
+        const char *field;
+        QString pasted, kept;
+    } cases[] = {
+        {p.Step210edStreetName, "StreetName", QStringLiteral("Садова") + QString(5, u'\n'), QStringLiteral("Садова     ")},
+        {p.Step210edStreetName, "StreetName", QStringLiteral("Садова\t\r\n1"), QStringLiteral("Садова   1")},
+        {p.Step210edStreetName, "StreetName", QStringLiteral("Садова \u202Eавов止"), QStringLiteral("Садова авов止")},
+        {p.Step210edStreetName, "StreetName", QString(49, u'я') + emoji, QString(49, u'я')},
+        {p.Step210edStreetName, "StreetName", QString(48, u'я') + emoji + u'я', QString(48, u'я') + emoji},
+        {p.Step210edHouseNum, "HouseNum", QStringLiteral("12а\n\u200Bб"), QStringLiteral("12А Б")},
+        {p.Step210edFlatNum, "FlatNum", QStringLiteral("5\u2066\r"), QStringLiteral("5 ")},
+        {p.Step210edOtherNum, "ConclusionNum", QStringLiteral("17/45\n\n"), QStringLiteral("17/45  ")},
+        {p.Step210edOtherNum, "ConclusionNum", QString(60, u'7'), QString(50, u'7')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        c.editor->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        activate(c.editor);
+        QTest::keyClick(c.editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.editor->text(), c.kept);
+        EXPECT_EQ(field(c.field).toString(), c.kept);
+    }
 }
 
 TEST_F(Step210, EachYesForConditionsAsksForTheConclusionAnew)

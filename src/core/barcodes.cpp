@@ -43,7 +43,13 @@ QString DayNumberText(const QDate &date)
 {
     if (!date.isValid())
         return QString();
-    return QString::number(QDate(1899, 12, 30).daysTo(date)).left(5);
+    // The reader takes the five places after the school number as one number of days: a birth
+    // before 18.05.1927 (day 10000) is written with leading zeros, so that it keeps its value
+    // and the places after it stay where the reader looks for them.
+    const qint64 days = QDate(1899, 12, 30).daysTo(date);
+    if (days < 0)
+        return QString::number(days);  // no day number: refused where a payload needs one
+    return QString::number(days).rightJustified(5, u'0').left(5);
 }
 
 void TDM::GetSelectedSubjs()
@@ -127,7 +133,8 @@ void TDM::GenerateBarCodes()
         "17" + fixedPart(text("DocType"), 1, "17", QStringLiteral("тип документа"))
         + fixedPart(lastChars(regType, 1), 1, "17", QStringLiteral("категорія"))
         + fixedPart(text("Umovi"), 1, "17", QStringLiteral("код умов"))
-        + lastChars("00" + text("StreetType"), 2) + text("PostIndex"));
+        + lastChars("00" + text("StreetType"), 2)
+        + fixedPart(text("PostIndex"), 5, "17", QStringLiteral("поштовий індекс")));
 
     const QString bc18 = AddEAN13CheckDigit("18" + PhonePayload(text("Phones")));
 

@@ -22,11 +22,15 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 bool isBlank(const QVariant &v) { return v.toString().trimmed().isEmpty(); }
 
+// The pattern must spell the whole text: "$" alone also matches before a final line feed, and
+// "\\d" takes any script's digits, which no barcode can carry.
+QString wholeText(const QString &pattern) { return QRegularExpression::anchoredPattern(pattern); }
+
 }  // namespace
 
 bool FitsDatePattern(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d$"));
+    static const QRegularExpression re(wholeText(QStringLiteral("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}")));
     return re.match(text).hasMatch();
 }
 
@@ -75,13 +79,13 @@ QString ConclusionDateRefusal(const QString &text, const QVariant &birthDay, con
 
 bool PhoneTextAllowed(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9;]{5,26}$"));
+    static const QRegularExpression re(wholeText(QStringLiteral("[0-9;]{5,26}")));
     return text.isEmpty() || re.match(text).hasMatch();
 }
 
 bool PostIndexAllowed(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d{5}$"));
+    static const QRegularExpression re(wholeText(QStringLiteral("[0-9]{5}")));
     return re.match(text).hasMatch();
 }
 

@@ -105,7 +105,13 @@ TEST(PhonePayload, FirstNumberOrZeros)
 TEST(DayNumberText, DaysFrom30December1899)
 {
     EXPECT_EQ(DayNumberText(QDate(1996, 1, 1)), "35065");
-    EXPECT_EQ(DayNumberText(QDate(1899, 12, 30)), "0");
+    // Before day 10000 (18.05.1927) the number keeps five places with leading zeros.
+    EXPECT_EQ(DayNumberText(QDate(1899, 12, 30)), "00000");
+    EXPECT_EQ(DayNumberText(QDate(1900, 1, 1)), "00002");
+    EXPECT_EQ(DayNumberText(QDate(1920, 1, 1)), "07306");
+    EXPECT_EQ(DayNumberText(QDate(1927, 5, 17)), "09999");
+    EXPECT_EQ(DayNumberText(QDate(1927, 5, 18)), "10000");
+    EXPECT_EQ(DayNumberText(QDate(1899, 1, 1)), "-363");
     EXPECT_EQ(DayNumberText(QDate(1995, 9, 1)), "34943");
     EXPECT_EQ(DayNumberText(QDate()), "");
 }
@@ -220,6 +226,29 @@ TEST_F(GenerateBarCodesTest, ANonDigitStopsWithoutTouchingTheVariables)
     EXPECT_THROW(run(r), EBarCodeError);
     EXPECT_EQ(var("BarCode17"), before);
     EXPECT_EQ(var("BarCode12"), "1200001004161");
+}
+
+// Every birth date step 200 accepts (from 01.01.1900) gives a card whose later places stay put.
+TEST_F(GenerateBarCodesTest, EarlyBirthDatesKeepFiveDigits)
+{
+    for (const QDate d : {QDate(1900, 1, 1), QDate(1920, 1, 1), QDate(1927, 5, 17)}) {
+        Record r;
+        r.birthDay = d;
+        run(r);
+        EXPECT_EQ(var("BarCode15"), AddEAN13CheckDigit("15" + QStringLiteral("00002") + DayNumberText(d)))
+            << d.toString().toStdString();
+        EXPECT_EQ(QDate(1899, 12, 30).addDays(var("BarCode15").mid(7, 5).toInt()), d);
+    }
+}
+
+// A postal code of fewer than five digits would shift into the check digit's place unseen.
+TEST_F(GenerateBarCodesTest, APostalCodeOfOtherThanFiveDigitsStops)
+{
+    for (const char *code : {"9500", "", "950061"}) {
+        Record r;
+        r.postIndex = QString::fromLatin1(code);
+        EXPECT_THROW(run(r), EBarCodeError) << code;
+    }
 }
 
 TEST_F(GenerateBarCodesTest, AMissingPartInTheMiddleOfAPayloadStops)

@@ -1,16 +1,17 @@
-// The documents' two waits the applicant feels: from the second "Так" until the card's preview
-// is on the screen, and one PDF export with its protection.
+// The documents' waits the applicant feels: from the second "Так" until the card's preview is on
+// the screen, the preview window alone coming up with its page painted, and one PDF export with
+// its protection.
 #include "app/fonts.h"
 #include "core/dm.h"
 #include "core/report/report.h"
 #include "documents/pdfexport.h"
 #include "documents/preview.h"
+#include "documents/previewview.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,12 +70,32 @@ void BM_SecondYesToCardPreview(benchmark::State &state)
         dm.GenerateBarCodes();
         TfrmPreview preview(dm.rptRegCard->prepare());
         preview.show();
-        preview.view()->updatePreview();
         QApplication::processEvents();
+        benchmark::DoNotOptimize(preview.view()->grab());
         benchmark::DoNotOptimize(preview.view()->pageCount());
     }
 }
 BENCHMARK(BM_SecondYesToCardPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The card prepared and its preview shown: the window made, shown and grabbed whole, as the
+// screen would get it. No printer is made on the way; one belongs to "Друк" alone.
+void BM_CardPreviewOpen(benchmark::State &state)
+{
+    TDM &dm = dataModule();
+    dm.mdDocTypes->locate("DocTypeID", dm.mdStudent->value("DocType"));
+    dm.mdStudyLangs->locate("LangID", dm.mdStudent->value("BullLang"));
+    dm.GetSelectedSubjs();
+    dm.GetFullAddress();
+    dm.GetFullSchool();
+    dm.GenerateBarCodes();
+    for (auto _ : state) {
+        TfrmPreview preview(dm.rptRegCard->prepare());
+        preview.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(preview.grab());
+    }
+}
+BENCHMARK(BM_CardPreviewOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ExportCardPdf(benchmark::State &state)
 {

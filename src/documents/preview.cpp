@@ -1,16 +1,20 @@
 #include "documents/preview.h"
 
+#include "app/printers.h"
 #include "core/report/report.h"
 #include "core/report/reportpainter.h"
 #include "documents/pdfexport.h"
+#include "documents/previewview.h"
+#include "ui/msgdlg.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,19 +38,21 @@ void setUpPrinter(QPrinter &printer, const ReportDocument &doc)
 
 }  // namespace
 
-TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
-    : QDialog(parent), m_doc(std::move(doc)), m_printer(new QPrinter(QPrinter::HighResolution))
+TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent, const TPrinterList *printers)
+    : QDialog(parent), m_doc(std::move(doc)), m_printers(printers)
 {
+    if (!m_printers) {
+        m_ownPrinters = std::make_unique<TSystemPrinters>();
+        m_printers = m_ownPrinters.get();
+    }
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(m_doc.title);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
-    setUpPrinter(*m_printer, m_doc);
 
-    m_view = new QPrintPreviewWidget(m_printer, this);
+    m_view = new TPreviewView(this);
     m_view->setObjectName(QStringLiteral("view"));
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *p) { PrintReportDocument(m_doc, *p); });
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TfrmPreview::updatePageActions);
+    connect(m_view, &TPreviewView::currentPageChanged, this, &TfrmPreview::updatePageActions);
+    connect(m_view, &TPreviewView::zoomChanged, this, &TfrmPreview::updateZoom);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("toolBar"));
@@ -63,6 +69,9 @@ TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
     auto *exportMenu = new QMenu(this);
     actExportPdf = exportMenu->addAction(QStringLiteral("Файл PDF…"));
     actExportPdf->setObjectName(QStringLiteral("actExportPdf"));
+    // Reachable from the keyboard without opening the list.
+    actExportPdf->setShortcut(QKeySequence::Save);
+    addAction(actExportPdf);
     connect(actExportPdf, &QAction::triggered, this, &TfrmPreview::exportPdf);
     auto *exportButton = new QToolButton(bar);
     exportButton->setObjectName(QStringLiteral("btnExport"));
@@ -73,8 +82,10 @@ TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
     bar->addSeparator();
     add(actZoomIn, "actZoomIn", QStringLiteral("Збільшити"), QKeySequence::ZoomIn, [this] { m_view->zoomIn(); });
     add(actZoomOut, "actZoomOut", QStringLiteral("Зменшити"), QKeySequence::ZoomOut, [this] { m_view->zoomOut(); });
-    add(actWholePage, "actWholePage", QStringLiteral("Уся сторінка"), {}, [this] { m_view->fitInView(); });
-    add(actPageWidth, "actPageWidth", QStringLiteral("За шириною"), {}, [this] { m_view->fitToWidth(); });
+    add(actWholePage, "actWholePage", QStringLiteral("Уся сторінка"), {},
+        [this] { m_view->setZoomMode(TPreviewView::FitInView); });
+    add(actPageWidth, "actPageWidth", QStringLiteral("За шириною"), {},
+        [this] { m_view->setZoomMode(TPreviewView::FitToWidth); });
     bar->addSeparator();
     add(actFirst, "actFirst", QStringLiteral("Перша"), QKeySequence(Qt::Key_Home), [this] { m_view->setCurrentPage(1); });
     add(actPrior, "actPrior", QStringLiteral("Попередня"), QKeySequence(Qt::Key_PageUp),
@@ -86,18 +97,45 @@ TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent)
     bar->addSeparator();
     add(actClose, "actClose", QStringLiteral("Закрити"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setSizeGripEnabled(false);
+    lbPage = new QLabel(status);
+    lbPage->setObjectName(QStringLiteral("lbPage"));
+    lbZoom = new QLabel(status);
+    lbZoom->setObjectName(QStringLiteral("lbZoom"));
+    status->addWidget(lbPage);
+    status->addWidget(lbZoom);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
+    layout->addWidget(status);
 
-    m_view->setZoomMode(QPrintPreviewWidget::FitInView);
     // Wide enough for the whole tool bar, tall enough for a page at a readable size.
     QSize size(std::max(bar->sizeHint().width(), 900), 1000);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size);
+    m_view->setDocument(&m_doc);
+    updatePageActions();
+    updateZoom();
+    m_view->setFocus();
+}
+
+TfrmPreview::~TfrmPreview() = default;
+
+void TfrmPreview::setDocument(ReportDocument doc)
+{
+    m_view->setDocument(nullptr);
+    m_doc = std::move(doc);
+    setWindowTitle(m_doc.title);
+    m_view->setZoomMode(TPreviewView::FitInView);
+    m_view->setDocument(&m_doc);
+    updatePageActions();
+    updateZoom();
 }
 
 void TfrmPreview::updatePageActions()
@@ -107,6 +145,12 @@ void TfrmPreview::updatePageActions()
     actPrior->setEnabled(page > 1);
     actNext->setEnabled(page < count);
     actLast->setEnabled(page < count);
+    lbPage->setText(QStringLiteral("Сторінка %1 з %2").arg(page).arg(count));
+}
+
+void TfrmPreview::updateZoom()
+{
+    lbZoom->setText(QStringLiteral("Масштаб %1 %").arg(qRound(m_view->zoomFactor() * 100)));
 }
 
 void TfrmPreview::showEvent(QShowEvent *e)
@@ -121,6 +165,12 @@ void TfrmPreview::showEvent(QShowEvent *e)
 
 void TfrmPreview::print()
 {
+    if (m_printers->printerNames().isEmpty()) {
+        ErrorDlg(QStringLiteral("На вашому робочому місці не встановлено жодного принтера, тому документ "
+                                "не можна надрукувати.\rЗбережіть його у файл PDF (кнопка «Експорт») "
+                                "і надрукуйте з іншого комп'ютера."));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, m_doc);
     QPrintDialog dialog(&printer, this);
@@ -128,7 +178,17 @@ void TfrmPreview::print()
     dialog.setMinMax(1, int(m_doc.pages.size()));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() == QDialog::Accepted)
-        PrintReportDocument(m_doc, printer);
+        printOn(printer);
+}
+
+bool TfrmPreview::printOn(QPrinter &printer)
+{
+    if (PrintReportDocument(m_doc, printer) && printer.printerState() != QPrinter::Error)
+        return true;
+    ErrorDlg(QStringLiteral("Не вдалося надрукувати документ «%1» на принтері «%2».\rПеревірте, чи "
+                            "принтер увімкнено й під'єднано, і спробуйте ще раз.")
+                 .arg(m_doc.title, printer.printerName()));
+    return false;
 }
 
 void TfrmPreview::exportPdf()
@@ -146,10 +206,15 @@ bool PrintReportDocument(const ReportDocument &doc, QPrinter &printer)
     return PaintReport(printer, doc, first, last);
 }
 
-void ShowReport(const TReport &report)
+void ShowReport(const TReport &report, TfrmPreview *preview)
 {
-    TfrmPreview preview(report.prepare());
-    preview.exec();
+    if (preview) {
+        preview->setDocument(report.prepare());
+        preview->exec();
+        return;
+    }
+    TfrmPreview own(report.prepare());
+    own.exec();
 }
 
 TPreviewDriver::TPreviewDriver(Script script) : m_script(std::move(script))

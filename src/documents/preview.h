@@ -7,44 +7,61 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
+class TPreviewView;
+class TPrinterList;
 class TReport;
 
 // The one modal preview of every report: the whole page at first, zoom, pages, printing through
 // the print dialog (the system's default printer unless another is chosen), export to PDF,
-// closing. The pages are shown as prepared; they cannot be edited.
+// closing. The pages are shown as prepared; they cannot be edited. A printer is made only when
+// the user prints, and goes when the print is done.
 class TfrmPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPreview(ReportDocument doc, QWidget *parent = nullptr);
+    // printers: where "Друк" learns whether there is any printer at all (the system's when
+    // none is given); it must outlive the preview.
+    explicit TfrmPreview(ReportDocument doc = {}, QWidget *parent = nullptr, const TPrinterList *printers = nullptr);
+    ~TfrmPreview() override;
 
     const ReportDocument &document() const { return m_doc; }
-    QPrintPreviewWidget *view() const { return m_view; }
+    TPreviewView *view() const { return m_view; }
+    // Shows another prepared report in this window, from its first page, under its title.
+    void setDocument(ReportDocument doc);
 
     QAction *actPrint, *actZoomIn, *actZoomOut, *actWholePage, *actPageWidth;
     QAction *actFirst, *actPrior, *actNext, *actLast, *actExportPdf, *actClose;
+    QLabel *lbPage, *lbZoom;
 
 public Q_SLOTS:
     void print();      // the print dialog, then the chosen printer
     void exportPdf();  // the save dialog, then the protected file
+
+public:
+    // Prints on a printer set up by the print dialog; a print that cannot start is told to
+    // the user. Returns whether the pages went to the printer.
+    bool printOn(QPrinter &printer);
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     void updatePageActions();
+    void updateZoom();
 
     ReportDocument m_doc;
-    QPrinter *m_printer;
-    QPrintPreviewWidget *m_view;
+    const TPrinterList *m_printers;
+    std::unique_ptr<TPrinterList> m_ownPrinters;
+    TPreviewView *m_view;
 };
 
 // Prints a prepared report on a printer that is already set up (page range as the printer's).
 bool PrintReportDocument(const ReportDocument &doc, QPrinter &printer);
 
 // Prepares the report anew and shows it in the modal preview; returns when the preview closes.
-void ShowReport(const TReport &report);
+// Given a preview, that window shows it (a sequence of documents keeps one window).
+void ShowReport(const TReport &report, TfrmPreview *preview = nullptr);
 
 // Running the preview without a person (tests, benchmarks): while a driver lives, every preview
 // that appears is handed to its script from inside the preview's own loop, once it is shown; the

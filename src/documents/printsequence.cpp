@@ -26,7 +26,9 @@ bool confirmed(QAbstractButton *btnForward, const QString &question)
 
 void Step300btnPrintCardClick(QAbstractButton *btnForward, const std::function<void()> &goForward)
 {
-    ShowReport(*DM->rptInstruction);
+    // One window shows the three documents in turn.
+    TfrmPreview preview;
+    ShowReport(*DM->rptInstruction, &preview);
     if (!confirmed(btnForward, QStringLiteral("Інструкція щодо заповнення заяви-реєстраційної картки роздрукована?")))
         return;
 
@@ -43,12 +45,12 @@ void Step300btnPrintCardClick(QAbstractButton *btnForward, const std::function<v
         ErrorDlg(e.message());
         return;
     }
-    ShowReport(*DM->rptRegCard);
+    ShowReport(*DM->rptRegCard, &preview);
     if (!confirmed(btnForward, QStringLiteral("Заява-реєстраційна картка роздрукована?")))
         return;
 
     DM->GetOpys();
-    ShowReport(*DM->rptOther);
+    ShowReport(*DM->rptOther, &preview);
     if (!confirmed(btnForward, QStringLiteral("Контрольно-інформаційний лист роздруковано?")))
         return;
 

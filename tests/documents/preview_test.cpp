@@ -4,7 +4,17 @@
 #include "documents/preview.h"
 
 #include <QAction>
-#include <QPrintPreviewWidget>
+#include <QApplication>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include "app/printers.h"
+#include "documents/previewview.h"
+#include "ui/msgdlg.h"
 #include <QToolBar>
 #include <QToolButton>
 
@@ -14,7 +24,7 @@ TEST_F(PreviewTest, ShowsTheWholeFreshlyPreparedPageUnderTheReportsTitle)
 {
     struct Seen {
         QString caption;
-        QPrintPreviewWidget::ZoomMode zoom;
+        TPreviewView::ZoomMode zoom;
         int pages;
         QString cardNumber;
         QStringList tools;
@@ -39,7 +49,7 @@ TEST_F(PreviewTest, ShowsTheWholeFreshlyPreparedPageUnderTheReportsTitle)
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0].caption, QStringLiteral("Картка"));
     EXPECT_EQ(seen[2].caption, QStringLiteral("Опис"));
-    EXPECT_EQ(seen[0].zoom, QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(seen[0].zoom, TPreviewView::FitInView);
     EXPECT_EQ(seen[0].pages, 1);
     // Prepared anew each time: the second showing prints the changed number.
     EXPECT_EQ(seen[0].cardNumber, QStringLiteral("Реєстраційна картка № 0123456789"));
@@ -49,4 +59,172 @@ TEST_F(PreviewTest, ShowsTheWholeFreshlyPreparedPageUnderTheReportsTitle)
                            QStringLiteral("Уся сторінка"), QStringLiteral("За шириною"), QStringLiteral("Перша"),
                            QStringLiteral("Попередня"), QStringLiteral("Наступна"), QStringLiteral("Остання"),
                            QStringLiteral("Закрити")}));
+}
+
+// The rules (many pages) in a preview of their own, shown and active as the applicant has it.
+class PagingTest : public DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        dm->openTable(dm->mdTERSAState);
+        preview = std::make_unique<TfrmPreview>(dm->rptTERSAState->prepare());
+        preview->show();
+        QApplication::setActiveWindow(preview.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+        count = preview->view()->pageCount();
+        ASSERT_GE(count, 3);
+    }
+
+    // The buttons and the page number follow the page the view shows, whatever moved it.
+    void expectPage(int page, const char *how)
+    {
+        SCOPED_TRACE(how);
+        TPreviewView *v = preview->view();
+        EXPECT_EQ(v->currentPage(), page);
+        EXPECT_EQ(preview->lbPage->text(), QStringLiteral("Сторінка %1 з %2").arg(page).arg(count));
+        EXPECT_EQ(preview->actFirst->isEnabled(), page > 1);
+        EXPECT_EQ(preview->actPrior->isEnabled(), page > 1);
+        EXPECT_EQ(preview->actNext->isEnabled(), page < count);
+        EXPECT_EQ(preview->actLast->isEnabled(), page < count);
+        // The current page is the one at the top of the view.
+        const int top = v->verticalScrollBar()->value();
+        const int pageHeight = qRound(dm->rptTERSAState->prepare().paperMm.height() * v->logicalDpiY() / 25.4 * v->zoomFactor());
+        EXPECT_LE(std::abs(top - (page - 1) * (pageHeight + 12)), pageHeight / 2 + 12) << top;
+    }
+
+    void clickTool(QAction *a)
+    {
+        QWidget *button = preview->findChild<QToolBar *>()->widgetForAction(a);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void wheel(int notches, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *vp = preview->view()->viewport();
+        const QPoint at = vp->rect().center();
+        QWheelEvent e(at, vp->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+    }
+
+    std::unique_ptr<TfrmPreview> preview;
+    int count = 0;
+};
+
+TEST_F(PagingTest, ButtonsAndPageNumberFollowEveryWayOfChangingThePage)
+{
+    expectPage(1, "opened");
+    clickTool(preview->actNext);
+    expectPage(2, "Наступна");
+    clickTool(preview->actLast);
+    expectPage(count, "Остання");
+    clickTool(preview->actPrior);
+    expectPage(count - 1, "Попередня");
+    clickTool(preview->actFirst);
+    expectPage(1, "Перша");
+
+    QTest::keyClick(preview.get(), Qt::Key_End);
+    expectPage(count, "End");
+    QTest::keyClick(preview.get(), Qt::Key_PageUp);
+    expectPage(count - 1, "PgUp");
+    QTest::keyClick(preview.get(), Qt::Key_Home);
+    expectPage(1, "Home");
+    QTest::keyClick(preview.get(), Qt::Key_PageDown);
+    expectPage(2, "PgDown");
+
+    QScrollBar *bar = preview->view()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    expectPage(count, "scroll bar to the end");
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    expectPage(1, "scroll bar to the start");
+
+    // The wheel, a few notches at a time, down to the end and back.
+    int last = 1;
+    for (int i = 0; i < 200 && last < count; ++i) {
+        wheel(-3);
+        const int now = preview->view()->currentPage();
+        ASSERT_GE(now, last);
+        last = now;
+        expectPage(now, "wheel down");
+    }
+    EXPECT_EQ(last, count);
+    for (int i = 0; i < 200 && last > 1; ++i) {
+        wheel(3);
+        last = preview->view()->currentPage();
+        expectPage(last, "wheel up");
+    }
+    EXPECT_EQ(last, 1);
+}
+
+TEST_F(PagingTest, ZoomIsShownAndKeepsTheCurrentPage)
+{
+    TPreviewView *v = preview->view();
+    const QString fitted = preview->lbZoom->text();
+    EXPECT_EQ(fitted, QStringLiteral("Масштаб %1 %").arg(qRound(v->zoomFactor() * 100)));
+    clickTool(preview->actNext);
+    clickTool(preview->actNext);
+    const double before = v->zoomFactor();
+    clickTool(preview->actZoomIn);
+    EXPECT_NEAR(v->zoomFactor(), before * TPreviewView::kZoomStep, 1e-9);
+    EXPECT_EQ(preview->lbZoom->text(), QStringLiteral("Масштаб %1 %").arg(qRound(v->zoomFactor() * 100)));
+    expectPage(3, "zoomed in");
+    wheel(-1, Qt::ControlModifier);  // Ctrl+wheel towards the user: smaller
+    EXPECT_NEAR(v->zoomFactor(), before, 1e-9);
+    clickTool(preview->actPageWidth);
+    EXPECT_EQ(v->zoomMode(), TPreviewView::FitToWidth);
+    EXPECT_GT(v->zoomFactor(), before);
+    expectPage(3, "page width");
+    clickTool(preview->actWholePage);
+    EXPECT_EQ(preview->lbZoom->text(), fitted);
+    expectPage(3, "whole page");
+}
+
+namespace {
+
+class TNoPrinters : public TPrinterList {
+public:
+    QStringList printerNames() const override { return {}; }
+};
+
+}  // namespace
+
+TEST_F(PreviewTest, PrintingWithoutAPrinterOrAPrintThatCannotStartIsToldInUkrainian)
+{
+    TNoPrinters none;
+    TfrmPreview preview(dm->rptRegCard->prepare(), nullptr, &none);
+    preview.show();
+    // A print dialog must not come up without a printer; one that does is closed and counted.
+    int printDialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QPrintDialog *>(w); d && d->isVisible()) {
+                ++printDialogs;
+                d->reject();
+            }
+    });
+    closer.start(10);
+    {
+        TDlgAnswerer messages({mrOk});
+        preview.actPrint->trigger();
+        EXPECT_EQ(printDialogs, 0);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, mtError);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("На вашому робочому місці не встановлено жодного принтера")))
+            << messages.shown[0].text.toStdString();
+    }
+    {
+        // A printer whose job cannot even begin (its output cannot be opened).
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QStringLiteral("/nonexistent-folder/job.pdf"));
+        TDlgAnswerer messages({mrOk});
+        EXPECT_FALSE(preview.printOn(printer));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, mtError);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Не вдалося надрукувати документ «Картка»")))
+            << messages.shown[0].text.toStdString();
+    }
 }

@@ -64,6 +64,7 @@ protected:
         TPreviewDriver previews([this](TfrmPreview &p) {
             shown << p.windowTitle();
             docs << p.document();
+            windows << &p;
             p.actClose->trigger();
         });
         Step300btnPrintCardClick(&forward, [this] { ++wentForward; });
@@ -82,6 +83,7 @@ protected:
     QPushButton forward{QStringLiteral("Далі")};
     QStringList shown, questions;
     QVector<ReportDocument> docs;
+    QList<const TfrmPreview *> windows;
     int wentForward = 0;
 };
 
@@ -118,6 +120,10 @@ TEST_F(SequenceTest, ThreeYesGoForwardWithThePointerOnDali)
     EXPECT_TRUE(forward.isEnabled());
     EXPECT_EQ(wentForward, 1);
     EXPECT_EQ(QCursor::pos(), forward.mapToGlobal(QPoint(forward.width() / 2, forward.height() / 2)));
+    // One window showed the three documents.
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(windows[1], windows[0]);
+    EXPECT_EQ(windows[2], windows[0]);
 }
 
 TEST_F(SequenceTest, TheCardPrintsFromTheRowsAndValuesComputedBeforeIt)

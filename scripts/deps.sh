@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   zbar-tools poppler-utils imagemagick
+  lintian desktop-file-utils appstream xdotool
 )
 
 missing=()

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The packages as a user gets them: builds tersa and tersa-prison (scripts/package.sh, into the
+# given build folder, default build-deb/), checks them with lintian, installs them with apt,
+# starts each installed program on a private Xvfb with a fresh HOME, answers the printer
+# question when it comes, sees the main window and leaves it through "Вихід"; then purges both
+# and checks that nothing of them is left. Root only: it installs and removes packages.
+#   TERSA_SHOT_DIR=<dir>  keeps a screenshot of each main window there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-deb}
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package-test: run as root (it installs and purges the packages)" >&2
+  exit 1
+fi
+programs=(tersa tersa-prison)
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "package-test: $*" >&2; exit 1; }
+started=$SECONDS
+
+mapfile -t debs < <(bash "$root/scripts/package.sh" "$build" | grep '\.deb$')
+[ ${#debs[@]} -eq 2 ] || fail "expected two .deb files, got: ${debs[*]}"
+debs=("$(cd "$(dirname "${debs[0]}")" && pwd)"/*.deb)
+
+echo "== lintian"
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}"
+
+echo "== install"
+export DEBIAN_FRONTEND=noninteractive
+if ! apt-get install -y -qq "${debs[@]}" >"$work/apt.log" 2>&1; then
+  # A clean machine may not know the dependencies' versions yet.
+  apt-get update -qq
+  apt-get install -y -qq "${debs[@]}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install failed"; }
+fi
+for p in "${programs[@]}"; do
+  dpkg-query -L "$p" >"$work/$p.files"
+  grep -qx "/usr/bin/$p" "$work/$p.files" || fail "$p does not install /usr/bin/$p"
+done
+
+echo "== menu entries and AppStream files"
+for p in "${programs[@]}"; do
+  desktop=$(grep '^/usr/share/applications/.*\.desktop$' "$work/$p.files")
+  desktop-file-validate "$desktop"
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$desktop: icon $icon not installed"
+  [ "$(sed -n 's/^Exec=//p' "$desktop")" = "$p" ] || fail "$desktop does not start $p"
+  appstreamcli validate --no-net "$(grep '^/usr/share/metainfo/' "$work/$p.files")"
+done
+
+# Visible windows of process $1 as "id width height" lines.
+windows_of() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    xdotool getwindowgeometry --shell "$w" 2>/dev/null |
+      awk -F= -v id="$w" '$1=="WIDTH"{wd=$2} $1=="HEIGHT"{h=$2} END{print id, wd, h}'
+  done
+}
+
+# Starts the installed program $1 with a fresh HOME, TMPDIR and runtime folder, answers the
+# printer question with "Так" if it is asked, waits for the main window, then leaves it by a
+# click on "Вихід" as a user does, and checks that the run left nothing behind. With $2 =
+# noprinter the program sees no print server, so the question must come.
+run_installed() {
+  local p=$1 how=${2:-} run=$work/run-$p${2:+-$2}
+  local cups=()
+  [ "$how" = noprinter ] && cups=(CUPS_SERVER="$run/no-cups.sock")
+  mkdir -p "$run/home" "$run/tmp" "$run/xdg"
+  chmod 700 "$run/xdg"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" 2>"$run/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
+  [ -s "$run/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$run/display")"
+
+  env -i PATH=/usr/bin:/bin HOME="$run/home" TMPDIR="$run/tmp" XDG_RUNTIME_DIR="$run/xdg" \
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 "${cups[@]}" "/usr/bin/$p" >"$run/out.log" 2>&1 &
+  app_pid=$!
+
+  # The main window is 833 x 515; the message dialog 436 wide.
+  local main= answered=0 id w h
+  for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || { cat "$run/out.log"; fail "$p ended before its main window"; }
+    while read -r id w h; do
+      [ -n "$id" ] || continue
+      if [ "$w" = 833 ] && [ "$h" = 515 ]; then main=$id; fi
+      if [ "$w" = 436 ] && [ $answered = 0 ]; then
+        # "Так" is the second button from the entry line in the focus order; Enter means nothing.
+        if [ -n "${TERSA_SHOT_DIR:-}" ] && command -v import >/dev/null; then
+          import -window root "$TERSA_SHOT_DIR/installed-$p-question.png"
+        fi
+        xdotool windowfocus --sync "$id" key Tab Tab space
+        answered=1
+        echo "$p: printer question answered"
+      fi
+    done < <(windows_of "$app_pid")
+    [ -n "$main" ] && break
+    sleep 0.2
+  done
+  [ -n "$main" ] || { cat "$run/out.log"; fail "$p: no main window within 60 s"; }
+  [ "$how" != noprinter ] || [ $answered = 1 ] || fail "$p: no printer question without printers"
+  echo "$p${how:+ ($how)}: main window $main"
+  if [ -n "${TERSA_SHOT_DIR:-}" ] && command -v import >/dev/null; then
+    sleep 1
+    import -window root "$TERSA_SHOT_DIR/installed-$p${how:+-$how}.png"
+  fi
+
+  # "Вихід" is the first button of the bottom bar: 23..105 x 458..502 inside the window.
+  xdotool mousemove --window "$main" 64 480 click 1
+  local code=
+  for _ in $(seq 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      code=0
+      wait "$app_pid" || code=$?
+      break
+    fi
+    sleep 0.2
+  done
+  [ -n "$code" ] || fail "$p: still running 20 s after \"Вихід\""
+  app_pid=
+  [ "$code" = 0 ] || { cat "$run/out.log"; fail "$p ended with code $code"; }
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  local left
+  left=$(find "$run/home" "$run/tmp" "$run/xdg" -mindepth 1)
+  [ -z "$left" ] || fail "$p left files behind: $left"
+}
+
+echo "== installed programs"
+for p in "${programs[@]}"; do
+  run_installed "$p"
+done
+run_installed tersa noprinter
+
+echo "== purge"
+apt-get purge -y -qq "${programs[@]}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge failed"; }
+for p in "${programs[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 && fail "$p is still installed"
+  while read -r f; do
+    if [ -e "$f" ] && { [ ! -d "$f" ] || ! dpkg-query -S "$f" >/dev/null 2>&1; }; then
+      # A folder may stay only while another package owns it.
+      fail "$p left $f behind"
+    fi
+  done <"$work/$p.files"
+done
+echo "package-test: passed in $((SECONDS - started)) s"

@@ -42,6 +42,10 @@ fi
 for p in "${programs[@]}"; do
   dpkg-query -L "$p" >"$work/$p.files"
   grep -qx "/usr/bin/$p" "$work/$p.files" || fail "$p does not install /usr/bin/$p"
+  # Data, pages and pictures are compiled in; a path into this tree would be read at run time.
+  if grep -qF "$root/" "/usr/bin/$p" || grep -qF "$(cd "$build" && pwd)/" "/usr/bin/$p"; then
+    fail "/usr/bin/$p names a path of the source or build tree"
+  fi
 done
 
 echo "== menu entries and AppStream files"

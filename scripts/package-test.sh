@@ -25,7 +25,8 @@ trap cleanup EXIT
 fail() { echo "package-test: $*" >&2; exit 1; }
 started=$SECONDS
 
-mapfile -t debs < <(bash "$root/scripts/package.sh" "$build" | grep '\.deb$')
+bash "$root/scripts/package.sh" "$build" >"$work/debs" || fail "the packages were not built"
+mapfile -t debs < <(grep '\.deb$' "$work/debs")
 [ ${#debs[@]} -eq 2 ] || fail "expected two .deb files, got: ${debs[*]}"
 debs=("$(cd "$(dirname "${debs[0]}")" && pwd)"/*.deb)
 
@@ -88,19 +89,20 @@ run_installed() {
   app_pid=$!
 
   # The main window is 833 x 515; the message dialog 436 wide.
-  local main= answered=0 id w h
-  for _ in $(seq 300); do
+  local main= answered=0 last=-100 poll id w h
+  for poll in $(seq 300); do
     kill -0 "$app_pid" 2>/dev/null || { cat "$run/out.log"; fail "$p ended before its main window"; }
     while read -r id w h; do
       [ -n "$id" ] || continue
       if [ "$w" = 833 ] && [ "$h" = 515 ]; then main=$id; fi
-      if [ "$w" = 436 ] && [ $answered = 0 ]; then
+      # Keys sent while the dialog is still settling can be lost: answer again after 3 s.
+      if [ "$w" = 436 ] && [ $((poll - last)) -ge 15 ]; then
         # "Так" is the second button from the entry line in the focus order; Enter means nothing.
         if [ -n "${TERSA_SHOT_DIR:-}" ] && command -v import >/dev/null; then
           import -window root "$TERSA_SHOT_DIR/installed-$p-question.png"
         fi
         xdotool windowfocus --sync "$id" key Tab Tab space
-        answered=1
+        answered=1 last=$poll
         echo "$p: printer question answered"
       fi
     done < <(windows_of "$app_pid")

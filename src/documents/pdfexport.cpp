@@ -3,6 +3,7 @@
 #include "core/dm.h"
 #include "core/report/report.h"
 #include "core/report/reportpainter.h"
+#include "documents/filereplace.h"
 #include "documents/pdfprotect.h"
 #include "documents/systemopen.h"
 #include "ui/msgdlg.h"
@@ -11,16 +12,62 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
-#include <QSaveFile>
+#include <QIdentityProxyModel>
+
+namespace {
+
+// The dates of the file list as the program writes every date, whatever the system's locale.
+class TProgramDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kModifiedColumn)
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel()))
+                return files->lastModified(mapToSource(index)).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kModifiedColumn = 3;
+};
+
+// The folder must exist: a name in a folder that is not there is refused while the dialog is
+// still open, so the user can pick another instead of learning it after the export.
+class TSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo chosen(files.constFirst());
+            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                ErrorDlg(QStringLiteral("Теки «%1» не існує.\rВиберіть наявну теку або створіть нову.")
+                             .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
 
 QFileDialog *SaveDialog()
 {
     if (!DM->SVD) {
         // The folder is given at construction, so the dialog never starts by listing the folder
         // some earlier session left in Qt's settings.
-        auto *d = new QFileDialog(nullptr, QString(), QCoreApplication::applicationDirPath());
+        auto *d = new TSaveDialog(nullptr, QString(), QCoreApplication::applicationDirPath());
         d->setObjectName(QStringLiteral("SVD"));
+        // Qt's own dialog on every desktop: its texts are translated with the program's and its
+        // dates and folder check are the program's.
+        d->setOption(QFileDialog::DontUseNativeDialog, true);
+        d->setProxyModel(new TProgramDates(d));
         d->setAcceptMode(QFileDialog::AcceptSave);
         d->setFileMode(QFileDialog::AnyFile);
         d->setDefaultSuffix(QStringLiteral("pdf"));
@@ -45,32 +92,22 @@ QString TDM::frxPDFExport1BeginExport(int ReportTag)
     return svd->selectedFiles().constFirst();
 }
 
-QString WriteProtectedPdf(const ReportDocument &doc, const QString &path)
+QString WriteProtectedPdf(const ReportDocument &doc, const QString &path, const TFileReplaceWatch &watch)
 {
     QByteArray plain;
     {
         QBuffer buffer(&plain);
         buffer.open(QIODevice::WriteOnly);
         if (!WriteReportPdf(doc, &buffer))
-            return QStringLiteral("не вдалося сформувати документ");
+            return QStringLiteral("Не вдалося сформувати документ.");
     }
     QByteArray protectedPdf;
     try {
         protectedPdf = ProtectPdf(plain);
-    } catch (const PdfProtectError &e) {
-        return QString::fromLocal8Bit(e.what());
+    } catch (const PdfProtectError &) {
+        return QStringLiteral("Не вдалося захистити документ від змін.");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(protectedPdf) != protectedPdf.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return FileReplaceReason(ReplaceFileContents(path, protectedPdf, watch), path, protectedPdf.size());
 }
 
 bool ExportReportPdf(const ReportDocument &doc)
@@ -81,10 +118,18 @@ bool ExportReportPdf(const ReportDocument &doc)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString error = WriteProtectedPdf(doc, path);
     QGuiApplication::restoreOverrideCursor();
+    const QString shown = QDir::toNativeSeparators(path);
     if (!error.isEmpty()) {
-        ErrorDlg(QStringLiteral("Не вдалося зберегти файл\r%1\r(%2)").arg(QDir::toNativeSeparators(path), error));
+        QString text = QStringLiteral("Не вдалося зберегти файл\r%1\r%2").arg(shown, error);
+        if (QFileInfo(path).isFile())
+            text += QStringLiteral("\rФайл, що вже мав цю назву, залишився без змін.");
+        ErrorDlg(text);
         return false;
     }
-    OpenWithSystem(path);
+    if (!OpenWithSystem(path))
+        WarningDlg(QStringLiteral("Файл збережено:\r%1\rВідкрити його не вдалося: на комп'ютері не знайдено "
+                                  "програми для перегляду файлів PDF. Відкрийте файл іншою програмою або на "
+                                  "іншому комп'ютері.")
+                       .arg(shown));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/reportdoc.h"
+#include "documents/filereplace.h"
 
 #include <QString>
 
@@ -8,16 +9,17 @@ class QFileDialog;
 class QWidget;
 
 // The data module's save dialog for PDF files, created on first use: extension .pdf, filter of
-// PDF files, an existing folder, no question before overwriting, starting in the program's
-// folder. The same dialog serves every export, so it remembers the last name.
+// PDF files, an existing folder (a missing one is refused in the dialog), no question before
+// overwriting, starting in the program's folder, dates as dd.MM.yyyy. The same dialog serves every export, so it remembers the last name.
 QFileDialog *SaveDialog();
 
-// Writes a prepared report as a protected PDF to path: into a temporary file beside it, renamed
-// into place when complete, so an existing file is replaced whole and a failure leaves nothing.
-// Returns an empty text on success, otherwise the reason.
-QString WriteProtectedPdf(const ReportDocument &doc, const QString &path);
+// Writes a prepared report as a protected PDF to path, whole or not at all (ReplaceFileContents):
+// an existing file is replaced only by a complete one and survives every failure. Returns an
+// empty text on success, otherwise the reason as a Ukrainian sentence for the user.
+QString WriteProtectedPdf(const ReportDocument &doc, const QString &path, const TFileReplaceWatch &watch = {});
 
 // The export as the preview runs it: choose the file (TDM::frxPDFExport1BeginExport), write it,
-// report a failure with ErrorDlg naming the file, open the written file in the system's viewer.
-// Returns true when a file was written; a cancelled dialog writes nothing and says nothing.
+// report a failure with ErrorDlg naming the file and why, open the written file in the system's
+// viewer, and tell the user where the file is when no viewer opens it. Returns true when a file
+// was written; a cancelled dialog writes nothing and says nothing.
 bool ExportReportPdf(const ReportDocument &doc);

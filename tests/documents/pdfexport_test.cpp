@@ -12,9 +12,16 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <QAbstractProxyModel>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class PdfExportTest : public ExportTest {
@@ -176,4 +183,252 @@ TEST_F(PdfExportTest, UnwritableTargetIsReportedWithTheFileName)
     EXPECT_TRUE(messages.shown[0].text.contains(file)) << messages.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+namespace {
+
+QByteArray readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The save dialog answered as a user does it: the whole path typed into the name field, then
+// "Зберегти".
+void typeAndSave(QFileDialog &d, const QString &file)
+{
+    QLineEdit *name = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(file);
+    static_cast<QDialog &>(d).accept();
+}
+
+bool writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// A folder that runs out of room: a small tmpfs of its own when the test may mount one (root),
+// otherwise an ordinary folder where the process may not write past a file size (RLIMIT_FSIZE),
+// so that a write fails half-way as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(const QString &dir) : m_dir(dir)
+    {
+        QDir().mkpath(dir);
+        if (geteuid() == 0 && RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                QStringLiteral("-o"), QStringLiteral("size=256k"),
+                                                                QStringLiteral("tmpfs"), dir})
+                                      .exitCode == 0)
+            m_mounted = true;
+    }
+    ~FullDisk()
+    {
+        limit(false);
+        if (m_mounted)
+            RunTool(QStringLiteral("umount"), {m_dir});
+    }
+    bool mounted() const { return m_mounted; }
+
+    // Leaves about `free` bytes for what is written next.
+    void leave(qint64 free)
+    {
+        if (m_mounted) {
+            const QString filler = m_dir + QStringLiteral("/filler");
+            QFile f(filler);
+            f.open(QIODevice::WriteOnly);
+            const QByteArray block(4096, 'f');
+            while (f.write(block) == block.size() && f.flush()) {
+            }
+            f.close();
+            QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - free));
+        } else {
+            m_free = free;
+        }
+    }
+    // Without a mount, the limit holds while an export runs.
+    void limit(bool on)
+    {
+        if (m_mounted)
+            return;
+        if (on) {
+            getrlimit(RLIMIT_FSIZE, &m_saved);
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit l = m_saved;
+            l.rlim_cur = rlim_t(m_free);
+            setrlimit(RLIMIT_FSIZE, &l);
+            m_limited = true;
+        } else if (m_limited) {
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+            m_limited = false;
+        }
+    }
+
+private:
+    QString m_dir;
+    bool m_mounted = false;
+    bool m_limited = false;
+    qint64 m_free = 0;
+    rlimit m_saved{};
+};
+
+}  // namespace
+
+TEST_F(PdfExportTest, AFullDiskLeavesTheOlderFileWholeAndSaysWhyInUkrainian)
+{
+    dm->openTable(dm->mdTERSAState);
+    struct Case {
+        const char *what;
+        TReport *report;
+    } cases[] = {{"small (Довідка)", dm->rptSchoolBlank}, {"large (Положення)", dm->rptTERSAState}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = path(QString::fromLatin1(c.what).section(u' ', 0, 0));
+        FullDisk disk(dir);
+        const ReportDocument doc = c.report->prepare();
+        // The older file: a complete export of the same document.
+        const QString good = dir + QStringLiteral("/good.pdf");
+        ASSERT_EQ(WriteProtectedPdf(doc, good), QString());
+        const QByteArray older = readAll(good);
+        ASSERT_GT(older.size(), 12 * 1024);
+        disk.leave(12 * 1024);
+        const QStringList before = entries(dir);
+
+        TDlgAnswerer messages({mrOk});
+        SaveDialogScript svd([&](QFileDialog &d) { typeAndSave(d, good); });
+        disk.limit(true);
+        const bool written = ExportReportPdf(doc);
+        disk.limit(false);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readAll(good), older) << "the older file was damaged";
+        EXPECT_EQ(entries(dir), before);
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, mtError);
+        const QString text = messages.shown[0].text;
+        EXPECT_TRUE(text.contains(good)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("На диску не вистачає місця: файл займає"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Файл, що вже мав цю назву, залишився без змін."))) << text.toStdString();
+    }
+}
+
+TEST_F(PdfExportTest, AFolderThatCannotBeWrittenOrIsNotThereIsNamedInUkrainian)
+{
+    const QString ro = unwritableFolder();
+    const QString missing = path(QStringLiteral("немає/ще"));
+    struct Case {
+        QString dir;
+        QString reason;
+    } cases[] = {
+        {ro, QStringLiteral("Немає дозволу на запис у теку «%1».").arg(ro)},
+        {missing, QStringLiteral("Теки «%1» не існує.").arg(missing)},
+    };
+    for (const Case &c : cases) {
+        if (c.dir.isEmpty())
+            continue;  // no way to make a folder unwritable here
+        SCOPED_TRACE(c.dir.toStdString());
+        const QString why = WriteProtectedPdf(cardDoc(), c.dir + QStringLiteral("/Картка.pdf"));
+        EXPECT_TRUE(why.startsWith(c.reason)) << why.toStdString();
+        EXPECT_TRUE(!QFileInfo::exists(c.dir) || entries(c.dir).isEmpty());
+    }
+
+    // The save dialog refuses a folder that is not there and stays open for another choice.
+    const QString good = path(QStringLiteral("Картка.pdf"));
+    TDlgAnswerer messages({mrOk});
+    int shown = 0;
+    SaveDialogScript svd([&](QFileDialog &d) {
+        ++shown;
+        typeAndSave(d, missing + QStringLiteral("/Картка.pdf"));
+        EXPECT_TRUE(d.isVisible()) << "the dialog took a folder that is not there";
+        typeAndSave(d, good);
+    });
+    EXPECT_TRUE(ExportReportPdf(cardDoc()));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, mtError);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Теки «%1» не існує.").arg(missing)))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(opened, QStringList{good});
+}
+
+TEST_F(PdfExportTest, AnExportStoppedHalfWayLeavesNothingThatLooksLikeADocument)
+{
+    const ReportDocument doc = cardDoc();
+    const QString scratch = path(QStringLiteral("scratch.pdf"));
+    ASSERT_EQ(WriteProtectedPdf(doc, scratch), QString());
+    const QByteArray bytes = readAll(scratch);
+    QFile::remove(scratch);
+
+    for (TFileReplaceStep step : {TFileReplaceStep::Written, TFileReplaceStep::Named}) {
+        SCOPED_TRACE(int(step));
+        const QString dir = path(QStringLiteral("stop%1").arg(int(step)));
+        QDir().mkpath(dir);
+        const QString good = dir + QStringLiteral("/good.pdf");
+        ASSERT_TRUE(writeFile(good, "older document"));
+        // The export runs in a child process killed at that step, as a crash or a power cut would.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplaceFileContents(good, bytes, [step](TFileReplaceStep now) {
+                if (now == step)
+                    kill(getpid(), SIGKILL);
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the export was not stopped";
+
+        EXPECT_EQ(readAll(good), QByteArray("older document"));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("good.pdf")})
+            << "a file the user sees was left";
+        for (const QString &name : entries(dir))
+            EXPECT_TRUE(name == QStringLiteral("good.pdf") || (name.startsWith(u'.') && !name.endsWith(QStringLiteral(".pdf"))))
+                << name.toStdString();
+        // The next export to that folder takes away what the stopped one left.
+        ASSERT_EQ(WriteProtectedPdf(doc, dir + QStringLiteral("/next.pdf")), QString());
+        EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("good.pdf"), QStringLiteral("next.pdf")}));
+    }
+}
+
+TEST_F(PdfExportTest, WithoutAViewerTheUserIsToldWhereTheFileIs)
+{
+    const QString file = path(QStringLiteral("Картка.pdf"));
+    SetSystemOpener([](const QString &) { return false; });
+    TDlgAnswerer messages({mrOk});
+    SaveDialogScript svd([&](QFileDialog &d) {
+        d.selectFile(file);
+        static_cast<QDialog &>(d).accept();
+    });
+    EXPECT_TRUE(ExportReportPdf(cardDoc()));
+    EXPECT_TRUE(readAll(file).startsWith("%PDF-"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, mtWarning);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Файл збережено:\r") + file))
+        << messages.shown[0].text.toStdString();
+}
+
+TEST_F(PdfExportTest, TheSaveDialogWritesDatesAsTheProgramDoes)
+{
+    const QString file = path(QStringLiteral("старий.pdf"));
+    ASSERT_TRUE(writeFile(file, "x"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2013, 5, 7), QTime(9, 5)), QFileDevice::FileModificationTime));
+    }
+    QString seen;
+    SaveDialogScript svd([&](QFileDialog &d) {
+        d.setDirectory(tmp.path());
+        QAbstractItemModel *m = d.proxyModel();
+        ASSERT_TRUE(m);
+        auto *files = qobject_cast<QFileSystemModel *>(m->property("sourceModel").value<QObject *>());
+        ASSERT_TRUE(files);
+        QTRY_VERIFY_WITH_TIMEOUT(files->index(file).isValid() && files->rowCount(files->index(tmp.path())) > 0, 5000);
+        seen = m->data(d.proxyModel()->mapFromSource(files->index(file).siblingAtColumn(3))).toString();
+        d.reject();
+    });
+    DM->frxPDFExport1BeginExport(tagRegCard);
+    EXPECT_EQ(seen, QStringLiteral("07.05.2013 09:05"));
 }

@@ -12,9 +12,12 @@ int main(int argc, char **argv)
     RegisterProgramFonts();
     InstallDocumentHooks();
     int exitCode = 0;
-    const std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
-    if (!frmMain)
-        return exitCode;
-    frmMain->show();
-    return app.exec();
+    std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
+    if (frmMain) {
+        frmMain->show();
+        exitCode = app.exec();
+        frmMain.reset();
+    }
+    EndProgram();
+    return exitCode;
 }

@@ -9,6 +9,15 @@
 #include "wizard/mainform.h"
 
 #include <QApplication>
+#include <QPointer>
+
+namespace {
+QPointer<QObject> &runSettingsFolder()
+{
+    static QPointer<QObject> folder;
+    return folder;
+}
+}  // namespace
 
 bool PrinterCheck(const TPrinterList &printers)
 {
@@ -16,6 +25,13 @@ bool PrinterCheck(const TPrinterList &printers)
         return true;
     return ConfirmDlg(QStringLiteral(
         "На вашому робочому місці не встановлено жодного принтера!\rПродовжувати, незважаючи на це?"));
+}
+
+void EndProgram()
+{
+    delete DM;
+    DM = nullptr;
+    delete runSettingsFolder();
 }
 
 std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode)
@@ -26,7 +42,7 @@ std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &pr
         return std::unique_ptr<TfrmMain>();
     };
     SetApplicationHints(app);
-    KeepToolkitSettingsForThisRun(&app);
+    runSettingsFolder() = KeepToolkitSettingsForThisRun(&app);
     if (!DM)
         DM = new TDM(&app);
     SetProgramDateFormats(app);

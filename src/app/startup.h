@@ -13,6 +13,11 @@ class TfrmMain;
 // not be loaded: exit code 1).
 std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode = nullptr);
 
+// The end of the run, while the application object is still whole: the data module and its
+// save dialog go first (the dialog writes Qt's settings as it goes), then the run's folder of
+// Qt's settings, so that nothing of the run remains.
+void EndProgram();
+
 // The printer check: true when the program goes on (a printer is installed, or the user
 // chose to go on without one).
 bool PrinterCheck(const TPrinterList &printers);

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 
 namespace {
@@ -53,6 +56,25 @@ public:
         }
         QFileDialog::accept();
     }
+
+protected:
+    // After Qt has laid the dialog out for showing: room for a whole date and time, and for the
+    // places' names beside the list.
+    void showEvent(QShowEvent *e) override
+    {
+        QFileDialog::showEvent(e);
+        if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView")))
+            list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+        if (m_sized)
+            return;
+        m_sized = true;
+        if (auto *split = findChild<QSplitter *>(QStringLiteral("splitter")))
+            split->setSizes({170, 590});
+        resize(std::max(width(), 780), std::max(height(), 460));
+    }
+
+private:
+    bool m_sized = false;
 };
 
 }  // namespace

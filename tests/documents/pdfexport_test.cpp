@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeView>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -427,6 +429,10 @@ TEST_F(PdfExportTest, TheSaveDialogWritesDatesAsTheProgramDoes)
         ASSERT_TRUE(files);
         QTRY_VERIFY_WITH_TIMEOUT(files->index(file).isValid() && files->rowCount(files->index(tmp.path())) > 0, 5000);
         seen = m->data(d.proxyModel()->mapFromSource(files->index(file).siblingAtColumn(3))).toString();
+        // Shown whole, not cut in the middle.
+        auto *list = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_TRUE(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->header()->sectionSize(3) > list->fontMetrics().horizontalAdvance(seen), 5000);
         d.reject();
     });
     DM->frxPDFExport1BeginExport(tagRegCard);

@@ -1,0 +1,246 @@
+// The program itself, started as a user starts it on an X server of the test's own, with a fresh
+// home, temporary and runtime folder: a document exported from its preview by the keyboard and
+// the program left through "Вихід". Nothing of the run may stay behind.
+#include "app/appsettings.h"
+#include "core/dm.h"
+#include "rules/qstring_print.h"
+#include "support/testing.h"
+#include "wizard/mainform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+// An Xvfb of the test's own; it names its display on standard output (-displayfd 1).
+class Xvfb {
+public:
+    Xvfb()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        QByteArray out;
+        for (QElapsedTimer t; !t.isValid() || t.elapsed() < 10000;) {
+            if (!t.isValid())
+                t.start();
+            if (!m_server.waitForReadyRead(200) && m_server.state() == QProcess::NotRunning)
+                return;
+            out += m_server.readAllStandardOutput();
+            if (out.contains('\n'))
+                break;
+        }
+        if (out.contains('\n'))
+            display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    }
+    ~Xvfb()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    QString display;
+
+private:
+    QProcess m_server;
+};
+
+struct Window {
+    QString id;
+    int width = 0, height = 0;
+    QString name;
+};
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    QString xdotool(const QStringList &args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    QList<Window> windows() const
+    {
+        QList<Window> out;
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(program.processId())})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            Window w{id};
+            for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(u'\n')) {
+                if (line.startsWith(QStringLiteral("WIDTH=")))
+                    w.width = line.mid(6).toInt();
+                if (line.startsWith(QStringLiteral("HEIGHT=")))
+                    w.height = line.mid(7).toInt();
+            }
+            w.name = xdotool({QStringLiteral("getwindowname"), id});
+            out << w;
+        }
+        return out;
+    }
+
+    // Waits for a visible window of the program that the test accepts.
+    Window waitFor(const std::function<bool(const Window &)> &wanted, int ms = 60000) const
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && program.state() == QProcess::Running) {
+            for (const Window &w : windows())
+                if (wanted(w))
+                    return w;
+            QThread::msleep(200);
+        }
+        return {};
+    }
+
+    void key(const Window &w, const QStringList &keys) const
+    {
+        xdotool(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), w.id, QStringLiteral("key")} + keys);
+    }
+
+    // With TERSA_SHOT_DIR set, the screen is saved as <dir>/<name>.png for a look by eye.
+    void shot(const char *name) const
+    {
+        const QString dir = qEnvironmentVariable("TERSA_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QThread::msleep(500);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                           QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))});
+        p.waitForFinished(10000);
+    }
+
+    static QStringList everythingIn(const QString &dir)
+    {
+        QStringList out;
+        for (QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            out << it.next();
+        return out;
+    }
+
+    Xvfb x;
+    QTemporaryDir work;
+    QProcess program;
+};
+
+// Where the side link of the school blank is in the main window: the same window built here.
+QPoint schoolBlankLink()
+{
+    testing_support::loadedDM();
+    SetApplicationHints(*qApp);
+    TfrmMain frm;
+    frm.show();
+    const QWidget *link = frm.findChild<QLabel *>(QStringLiteral("lbDoc3"));
+    if (!link)
+        return {};
+    return link->mapTo(&frm, link->rect().center());
+}
+
+}  // namespace
+
+TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    ASSERT_FALSE(x.display.isEmpty()) << "no Xvfb";
+    ASSERT_TRUE(work.isValid());
+    const QString program_file = QStringLiteral(TERSA_BINARY_DIR "/src/tersa");
+    ASSERT_TRUE(QFile::exists(program_file));
+    const QDir w(work.path());
+    for (const char *d : {"home", "tmp", "xdg", "bin", "out"})
+        ASSERT_TRUE(w.mkpath(QString::fromLatin1(d)));
+    QFile::setPermissions(w.filePath(QStringLiteral("xdg")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The system's PDF viewer: a stand-in that notes what it was asked to open.
+    const QString opener = w.filePath(QStringLiteral("bin/xdg-open"));
+    {
+        QFile f(opener);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(w.filePath(QStringLiteral("opened"))).toUtf8());
+    }
+    QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QPoint link = schoolBlankLink();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), w.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+    env.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("TMPDIR"), w.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("xdg")));
+    env.insert(QStringLiteral("DISPLAY"), x.display);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(program_file, {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // Without a printer the program asks first; "Так" is two Tabs from the focus.
+    bool answered = false;
+    const Window main = waitFor([&](const Window &win) {
+        if (win.width == 436 && !answered) {
+            key(win, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+            answered = true;
+        }
+        return win.width == 833 && win.height == 515;
+    });
+    ASSERT_FALSE(main.id.isEmpty()) << "no main window: " << program.readAll().toStdString();
+
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main.id, QString::number(link.x()),
+             QString::number(link.y()), QStringLiteral("click"), QStringLiteral("1")});
+    const Window preview = waitFor([](const Window &win) { return win.name == QStringLiteral("Довідка"); }, 20000);
+    ASSERT_FALSE(preview.id.isEmpty()) << "the link opened no preview";
+    shot("program_preview");
+
+    // Ctrl+S: the save dialog, its name field ready; a path of the test's own typed over it.
+    key(preview, {QStringLiteral("ctrl+s")});
+    const Window save = waitFor([&](const Window &win) { return win.id != main.id && win.id != preview.id; }, 20000);
+    ASSERT_FALSE(save.id.isEmpty()) << "no save dialog";
+    const QString target = w.filePath(QStringLiteral("out/blank.pdf"));
+    key(save, {QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--window"), save.id, target});
+    shot("program_save_dialog");
+    key(save, {QStringLiteral("Return")});
+
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && !QFile::exists(w.filePath(QStringLiteral("opened"))))
+        QThread::msleep(100);
+    QFile pdf(target);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "nothing exported";
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    QFile opened(w.filePath(QStringLiteral("opened")));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly)) << "the exported file was not opened";
+    EXPECT_EQ(QUrl(QString::fromUtf8(opened.readAll()).trimmed()).toLocalFile(), target);
+
+    key(preview, {QStringLiteral("Escape")});
+    // "Вихід" is the first button of the bottom bar.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main.id, QStringLiteral("64"), QStringLiteral("480"),
+             QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(program.waitForFinished(20000)) << "still running after \"Вихід\"";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAll());
+    EXPECT_FALSE(output.contains(QStringLiteral("QBasicTimer"))) << output.toStdString();
+
+    for (const char *d : {"home", "tmp", "xdg"})
+        EXPECT_EQ(everythingIn(w.filePath(QString::fromLatin1(d))), QStringList()) << d;
+}

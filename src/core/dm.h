@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wildmatch.h"
+
 #include "core/columncache.h"
 #include "core/reportvars.h"
 #include "core/table.h"
@@ -114,8 +116,10 @@ private:
         int terType, regID, isPrison, terPlace;
     } m_filterCols{};
     int m_regTypesPrisonCol = -1;
-    // The school filter's mask, rebuilt only when CurrTerMask changes.
-    mutable QString m_schoolMaskOf, m_schoolMask;
+    // The school filter's mask, worked out again only when CurrTerMask changes.
+    mutable QString m_schoolMaskOf;
+    mutable WildMask m_schoolMask;
+    mutable bool m_schoolMaskMade = false;
     // Packed copies of the fields the filters compare (see columncache.h).
     mutable TextColumn m_regIDColumn, m_terPlaceColumn;
     mutable IntColumn m_terTypeColumn, m_isPrisonColumn;

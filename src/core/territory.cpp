@@ -52,10 +52,11 @@ bool TDM::mdSchoolsFilterRecord(const Table &t, int row) const
     m_isPrisonColumn.sync(t, own ? m_filterCols.isPrison : t.requireField("IsPrison"));
     // Once made, the mask shares CurrTerMask's text until CurrTerMask is assigned again.
     if (m_schoolMaskOf.constData() != CurrTerMask.constData() || m_schoolMaskOf.size() != CurrTerMask.size()
-        || m_schoolMask.isNull()) {
+        || !m_schoolMaskMade) {
         m_schoolMaskOf = CurrTerMask;
-        m_schoolMask = CurrTerMask;
-        m_schoolMask.replace(u'%', u'*').replace(u'_', u'?');
+        m_schoolMaskMade = true;
+        QString mask = CurrTerMask;
+        m_schoolMask = WildMask(mask.replace(u'%', u'*').replace(u'_', u'?'), true);
     }
-    return m_isPrisonColumn.at(row) == PrisonEdition && WildMatch(m_terPlaceColumn.at(row), m_schoolMask, true);
+    return m_isPrisonColumn.at(row) == PrisonEdition && m_schoolMask.matches(m_terPlaceColumn.at(row));
 }

@@ -1,94 +1,93 @@
 #include "core/wildmatch.h"
 
-// The school filter calls this once per school at every focus change of the picker, so the
-// matcher works on views of the two texts: no copies, no upper-cased duplicates, runs of stars
-// skipped in place instead of being collapsed into a new mask.
-
 namespace {
 
-struct Matcher {
-    QStringView text;
-    QStringView mask;
-    bool ignoreCase;
-
-    bool same(QChar m, QChar t) const
-    {
-        if (m == u'?' || m == t)
-            return true;
-        return ignoreCase && m.toUpper() == t.toUpper();
-    }
-
-    // Does the segment match the text at pos?
-    bool segmentAt(qsizetype pos, QStringView seg) const
-    {
-        if (pos < 0 || pos + seg.size() > text.size())
-            return false;
-        for (qsizetype i = 0; i < seg.size(); ++i)
-            if (!same(seg[i], text[pos + i]))
-                return false;
-        return true;
-    }
-
-    // Leftmost place of the segment at or after pos, -1 when there is none.
-    qsizetype find(qsizetype pos, QStringView seg) const
-    {
-        for (qsizetype p = pos; p + seg.size() <= text.size(); ++p)
-            if (segmentAt(p, seg))
-                return p;
-        return -1;
-    }
-
-    bool run() const
-    {
-        qsizetype star = mask.indexOf(u'*');
-        if (star < 0)  // no star: the mask spells the text character by character
-            return text.size() == mask.size() && segmentAt(0, mask);
-
-        // Before the first star: the start of the text.
-        if (!segmentAt(0, mask.first(star)))
-            return false;
-        qsizetype pos = star;
-        qsizetype m = star;
-        while (true) {
-            while (m < mask.size() && mask[m] == u'*')
-                ++m;
-            const qsizetype next = mask.indexOf(u'*', m);
-            if (next < 0)
-                break;
-            // A segment between two stars: its leftmost place in what remains.
-            const QStringView seg = mask.sliced(m, next - m);
-            const qsizetype found = find(pos, seg);
-            if (found < 0)
-                return false;
-            pos = found + seg.size();
-            m = next;
-        }
-        // After the last star: the end of the text, not overlapping what is already matched.
-        const QStringView tail = mask.sliced(m);
-        return text.size() - pos >= tail.size() && segmentAt(text.size() - tail.size(), tail);
-    }
-};
-
-bool onlyStars(QStringView mask)
+// The compared form of a text character. Most texts the filters see are digits and ASCII
+// letters, whose upper case needs no table look-up.
+inline QChar upper(QChar c)
 {
-    for (QChar c : mask)
-        if (c != u'*')
-            return false;
-    return true;
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 0x20)) : c;
+    return c.toUpper();
 }
 
 }  // namespace
 
+WildMask::WildMask(QStringView mask, bool ignoreCase)
+    : m_mask(mask.toString()), m_ignoreCase(ignoreCase)
+{
+    m_upper = m_mask;
+    if (ignoreCase)
+        for (QChar &c : m_upper)
+            c = upper(c);
+    m_anything = !m_mask.isEmpty() && m_mask.count(u'*') == m_mask.size();
+    const qsizetype first = m_mask.indexOf(u'*');
+    m_hasStar = first >= 0;
+    if (!m_hasStar) {
+        m_head = {0, m_mask.size()};
+        return;
+    }
+    const qsizetype last = m_mask.lastIndexOf(u'*');
+    m_head = {0, first};
+    m_tail = {last + 1, m_mask.size() - last - 1};
+    qsizetype start = first + 1;
+    while (start <= last) {
+        const qsizetype next = m_mask.indexOf(u'*', start);
+        if (next > start)
+            m_middle.append({start, next - start});
+        start = next + 1;
+    }
+}
+
+inline bool WildMask::same(QChar m, QChar t) const
+{
+    // m is already in its compared form; "?" is its own upper case.
+    if (m == u'?' || m == t)
+        return true;
+    return m_ignoreCase && m == upper(t);
+}
+
+bool WildMask::segmentAt(QStringView text, qsizetype pos, Segment seg) const
+{
+    if (pos < 0 || pos + seg.size > text.size())
+        return false;
+    const QChar *m = m_upper.constData() + seg.start;
+    const QChar *t = text.data() + pos;
+    for (qsizetype i = 0; i < seg.size; ++i)
+        if (!same(m[i], t[i]))
+            return false;
+    return true;
+}
+
+bool WildMask::matches(QStringView text) const
+{
+    if (text.isEmpty() && m_mask.isEmpty())
+        return true;  // a mask equal to the text
+    if (m_anything)
+        return true;
+    if (text.isEmpty() || m_mask.isEmpty())
+        return false;
+    if (!m_hasStar)  // the mask spells the text character by character
+        return text.size() == m_head.size && segmentAt(text, 0, m_head);
+
+    if (!segmentAt(text, 0, m_head))
+        return false;
+    qsizetype pos = m_head.size;
+    for (const Segment &seg : m_middle) {
+        // Leftmost place of the segment in what remains.
+        qsizetype p = pos;
+        while (p + seg.size <= text.size() && !segmentAt(text, p, seg))
+            ++p;
+        if (p + seg.size > text.size())
+            return false;
+        pos = p + seg.size;
+    }
+    // The end of the text, not overlapping what is already matched.
+    return text.size() - pos >= m_tail.size && segmentAt(text, text.size() - m_tail.size, m_tail);
+}
+
 bool WildMatch(QStringView text, QStringView mask, bool ignoreCase)
 {
-    // A mask equal to the text always matches: the rule below spells any text by itself, since
-    // "?" and "*" also stand for themselves. Only the empty pair needs saying, as the rule
-    // refuses an empty text; comparing every text to the mask first would double the cost.
-    if (text.isEmpty() && mask.isEmpty())
-        return true;
-    if (!mask.isEmpty() && onlyStars(mask))  // "**" collapses to "*", which matches anything
-        return true;
-    if (text.isEmpty() || mask.isEmpty())
-        return false;
-    return Matcher{text, mask, ignoreCase}.run();
+    return WildMask(mask, ignoreCase).matches(text);
 }

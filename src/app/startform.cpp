@@ -3,6 +3,7 @@
 #include "app/keyboard.h"
 #include "app/localize.h"
 #include "core/dm.h"
+#include "data/directorypicker.h"
 #include "ui/msgdlg.h"
 #include "ui/pictures.h"
 #include "ui/shape.h"
@@ -152,6 +153,7 @@ void TfrmStart::runStage(int stage)
         setInfo(QStringLiteral("Запуск"));
         SwitchToUkrainianLayout();
         LocalizeLibraryStrings();
+        PrepareDirectoryPickers();
         break;
     default:
         accept();

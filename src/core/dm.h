@@ -58,6 +58,9 @@ public:
     QList<Table *> smallTables() const;
     // Every table in the order the splash opens them (used by tests and tools).
     void openAll();
+    // Works out ahead what the pickers' first opening would otherwise wait for: the key indexes
+    // of the two directories and the filters' packed columns. For the splash's idle time.
+    void prepareDirectories() const;
 
     // Module state, one instance for the whole run.
     QString CurrRegID = QStringLiteral("00");

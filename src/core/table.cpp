@@ -300,6 +300,18 @@ const Table::Index &Table::index(int field) const
     return idx;
 }
 
+int Table::firstStoredRow(int field, const QString &keyText) const
+{
+    // The chains are in stored order, so a key's head is its first row.
+    return index(field).head.value(keyText, -1);
+}
+
+void Table::prepareIndexes() const
+{
+    for (auto it = m_indexes.keyBegin(); it != m_indexes.keyEnd(); ++it)
+        index(*it);
+}
+
 QList<int> Table::rowsWithValue(const QString &field, const QVariant &key) const
 {
     const int f = requireField(field);

@@ -112,6 +112,12 @@ public:
     bool locate(const QString &field, const QVariant &key);
     bool locate(const QStringList &fields, const QVariantList &keys);
     QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
+    // The first stored row whose key text is keyText, whatever the filter; -1 when none. Uses
+    // (and if need be makes) the field's index, so that other readers of the same keys share it.
+    int firstStoredRow(int field, const QString &keyText) const;
+    // Builds every index that a write or a load left to be built on first use: for a quiet
+    // moment, so that the first lookup a user waits for finds it ready.
+    void prepareIndexes() const;
 
     // Calculated fields: a field whose value is computed from the row whenever it is read.
     void setCalculated(const QString &field, std::function<QVariant(const Table &, int row)> calc);

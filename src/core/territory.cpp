@@ -60,3 +60,13 @@ bool TDM::mdSchoolsFilterRecord(const Table &t, int row) const
     }
     return m_isPrisonColumn.at(row) == PrisonEdition && m_schoolMask.matches(m_terPlaceColumn.at(row));
 }
+
+void TDM::prepareDirectories() const
+{
+    mdKOATUU->prepareIndexes();
+    mdSchools->prepareIndexes();
+    m_terTypeColumn.sync(*mdKOATUU, m_filterCols.terType);
+    m_regIDColumn.sync(*mdKOATUU, m_filterCols.regID);
+    m_terPlaceColumn.sync(*mdSchools, m_filterCols.terPlace);
+    m_isPrisonColumn.sync(*mdSchools, m_filterCols.isPrison);
+}

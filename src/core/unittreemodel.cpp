@@ -51,20 +51,16 @@ void UnitTreeModel::onFilterApplied()
 void UnitTreeModel::buildKeys()
 {
     // The rows change rarely and the filter often: each row's parent row is found once here,
-    // so that a rebuild after a filter change needs no key lookups.
+    // so that a rebuild after a filter change needs no key lookups. The table's own index of the
+    // key serves (the pickers locate units by it too), so the codes are hashed once in a run.
     const int n = m_table->rowCount();
     const int key = m_fields[TerIDColumn];
     const int parentKey = m_fields[ParentIDColumn];
     m_keysVersion = m_table->version();
-    QHash<QString, int> byKey;
-    byKey.reserve(n);
-    // Backwards, so that a repeated key ends up naming its first row.
-    for (int r = n - 1; r >= 0; --r)
-        byKey.insert(m_table->raw(r, key).toString(), r);
     m_parentRow.resize(n);
     for (int r = 0; r < n; ++r) {
         const QVariant &pk = m_table->raw(r, parentKey);
-        const int p = pk.isNull() ? -1 : byKey.value(pk.toString(), -1);
+        const int p = pk.isNull() ? -1 : m_table->firstStoredRow(key, pk.toString());
         m_parentRow[r] = p == r ? -1 : p;
     }
 }

@@ -26,6 +26,13 @@ UnitTreeModel *unitTree()
 
 }  // namespace
 
+void PrepareDirectoryPickers()
+{
+    DM->prepareDirectories();
+    // Left detached: until a picker opens, the filter's changes are nobody's business.
+    unitTree()->setAttached(false);
+}
+
 DirectoryPicker::DirectoryPicker(QWidget *parent, const QString &caption, QSize size)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

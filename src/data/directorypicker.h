@@ -8,6 +8,10 @@ class QPushButton;
 class TShape;
 class UnitTreeModel;
 
+// Makes the unit tree the pickers share, with the links between all units, so that the first
+// picker a user opens only lays out the units its filter accepts. For the splash's idle time.
+void PrepareDirectoryPickers();
+
 // What the two directory pickers share: a borderless modal window that closes only through
 // its two buttons ("Обрати" and "Відмовитися"), and the tree of territorial units that keeps
 // its focused node on the current row of mdKOATUU, both ways.

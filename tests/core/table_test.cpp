@@ -50,6 +50,25 @@ TEST_F(TableFixture, IndexFollowsWrites)
     EXPECT_EQ(t.findRow("ID", 20), 1);
 }
 
+// The unit tree finds parents through the same index the pickers locate by: the first stored
+// row of a key, whatever the filter hides, and the index kept up with writes.
+TEST_F(TableFixture, FirstStoredRowOfAKeyIgnoresTheFilter)
+{
+    const int name = t.requireField("Name");
+    EXPECT_EQ(t.firstStoredRow(name, "b"), 1) << "first of the two rows named b";
+    EXPECT_EQ(t.firstStoredRow(name, "z"), -1);
+    t.setFilterRule([](const Table &tb, int row) { return tb.raw(row, 0).toInt() > 2; });
+    t.setFiltered(true);
+    EXPECT_EQ(t.firstStoredRow(name, "b"), 1) << "a hidden row is still the key's first";
+    EXPECT_EQ(t.findRow("Name", "b"), 3) << "findRow honours the filter";
+    t.setFiltered(false);
+    t.locate("ID", 2);
+    t.setValue("Name", QString("c"));
+    t.prepareIndexes();
+    EXPECT_EQ(t.firstStoredRow(name, "b"), 3);
+    EXPECT_EQ(t.firstStoredRow(name, "c"), 1);
+}
+
 TEST_F(TableFixture, NullIsNotEmpty)
 {
     t.locate("ID", 1);

@@ -1,5 +1,6 @@
 #include "core/dm.h"
 #include "core/regnum.h"
+#include "core/textinput.h"
 
 namespace {
 
@@ -8,10 +9,12 @@ bool isBlank(QChar c)
     return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
 }
 
-// Leading and trailing blanks and control characters removed; Null gives the empty text.
+// Leading and trailing blanks and control characters removed; Null gives the empty text. What
+// the editors keep out (line breaks, direction overrides) is kept out here too, whatever wrote
+// the record.
 QString trimmedText(const QVariant &v)
 {
-    const QString s = v.toString();
+    const QString s = SanitizeSingleLine(v.toString());
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b]))
         ++b;

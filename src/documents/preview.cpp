@@ -206,15 +206,22 @@ bool PrintReportDocument(const ReportDocument &doc, QPrinter &printer)
     return PaintReport(printer, doc, first, last);
 }
 
-void ShowReport(const TReport &report, TfrmPreview *preview)
+bool ShowReport(const TReport &report, TfrmPreview *preview)
 {
-    if (preview) {
-        preview->setDocument(report.prepare());
-        preview->exec();
-        return;
+    ReportDocument doc;
+    const QString refusal = report.prepareChecked(doc);
+    if (!refusal.isEmpty()) {
+        ErrorDlg(refusal);
+        return false;
     }
-    TfrmPreview own(report.prepare());
+    if (preview) {
+        preview->setDocument(std::move(doc));
+        preview->exec();
+        return true;
+    }
+    TfrmPreview own(std::move(doc));
     own.exec();
+    return true;
 }
 
 TPreviewDriver::TPreviewDriver(Script script) : m_script(std::move(script))

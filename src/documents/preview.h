@@ -59,9 +59,11 @@ private:
 // Prints a prepared report on a printer that is already set up (page range as the printer's).
 bool PrintReportDocument(const ReportDocument &doc, QPrinter &printer);
 
-// Prepares the report anew and shows it in the modal preview; returns when the preview closes.
-// Given a preview, that window shows it (a sequence of documents keeps one window).
-void ShowReport(const TReport &report, TfrmPreview *preview = nullptr);
+// Prepares the report anew, checks it and shows it in the modal preview (given a preview, that
+// window shows it: a sequence of documents keeps one window); returns when the preview closes
+// (true), or at once after telling the user why a report that failed its check is not shown
+// (false): nothing that would overprint or lose a value is printed or exported.
+bool ShowReport(const TReport &report, TfrmPreview *preview = nullptr);
 
 // Running the preview without a person (tests, benchmarks): while a driver lives, every preview
 // that appears is handed to its script from inside the preview's own loop, once it is shown; the

@@ -28,7 +28,8 @@ void Step300btnPrintCardClick(QAbstractButton *btnForward, const std::function<v
 {
     // One window shows the three documents in turn.
     TfrmPreview preview;
-    ShowReport(*DM->rptInstruction, &preview);
+    if (!ShowReport(*DM->rptInstruction, &preview))
+        return;
     if (!confirmed(btnForward, QStringLiteral("Інструкція щодо заповнення заяви-реєстраційної картки роздрукована?")))
         return;
 
@@ -45,12 +46,14 @@ void Step300btnPrintCardClick(QAbstractButton *btnForward, const std::function<v
         ErrorDlg(e.message());
         return;
     }
-    ShowReport(*DM->rptRegCard, &preview);
+    if (!ShowReport(*DM->rptRegCard, &preview))
+        return;
     if (!confirmed(btnForward, QStringLiteral("Заява-реєстраційна картка роздрукована?")))
         return;
 
     DM->GetOpys();
-    ShowReport(*DM->rptOther, &preview);
+    if (!ShowReport(*DM->rptOther, &preview))
+        return;
     if (!confirmed(btnForward, QStringLiteral("Контрольно-інформаційний лист роздруковано?")))
         return;
 

@@ -2,6 +2,7 @@
 
 #include "core/dm.h"
 #include "core/report/reportbuilder.h"
+#include "core/report/reportmetrics.h"
 #include "core/report/richtext.h"
 
 #include <QFile>
@@ -12,6 +13,12 @@
 namespace {
 
 constexpr double kRowTop = 201.2, kRowHeight = 6;
+// The sheet text ends clear of the "ЛІНІЯ РОЗРІЗУ" labels over the cutting line (at 140 mm) and
+// of the turned side note (from 194 mm), so that a justified line never runs into its letters.
+constexpr double kSheetTop = 14, kSheetHeight = 125.7, kSheetWidth = 189.5;
+// The regional centre's values (set once by the operator) may print down to 5 pt, the sheet's
+// own text down to 70 % of its size, before the sheet is refused.
+constexpr double kMinCentrePt = 5, kMinSheetScale = 0.7;
 constexpr double kCopyShift = 101.1;
 
 QString resourceText(const QString &path)
@@ -57,7 +64,7 @@ private:
                 {dm.mdStudent->text("RegNum"), rs::times(14.25, true)}},
                HAlign::Right);
 
-        b.richText(QStringLiteral("sheetText"), {4, 14, 191, 129}, LayoutRichText(sheetHtml(), 191));
+        b.richText(QStringLiteral("sheetText"), {4, kSheetTop, kSheetWidth, kSheetHeight}, sheetText());
 
         ReportFont note = rs::tahoma();
         note.italic = true;
@@ -65,11 +72,12 @@ private:
                      QStringLiteral("Залишається в абітурієнта до отримання Сертифіката"), note);
     }
 
-    QString sheetHtml() const
+    // The sheet's text with the values in place, made smaller (a few per cent at a time) when long
+    // values would push its last paragraph past its box.
+    std::shared_ptr<QTextDocument> sheetText() const
     {
-        QTextDocument doc;
-        doc.setHtml(resourceText(QStringLiteral(":/data/pages/controlsheet.html")));
-        const std::pair<QString, QString> values[] = {
+        auto doc = LayoutRichText(resourceText(QStringLiteral(":/data/pages/controlsheet.html")), kSheetWidth);
+        QVector<QPair<QString, QString>> values = {
             {QStringLiteral("@@RegNum"), dm.mdStudent->text("RegNum")},
             {QStringLiteral("@@RCNameR"), rc("RCNameR")},
             {QStringLiteral("@@PlaceAddress"), rc("PlaceAddress")},
@@ -77,12 +85,16 @@ private:
             {QStringLiteral("@@PostIndex"), rc("PostIndex")},
             {QStringLiteral("@@RPhones"), rc("RPhones")},
         };
-        for (const auto &[ph, value] : values)
-            while (ReplacePlaceholder(doc, ph, value)) {
-            }
         for (int k = 1; k <= 6; ++k)
-            ReplacePlaceholder(doc, QStringLiteral("@@name%1").arg(k), other(QStringLiteral("name%1").arg(k)));
-        return doc.toHtml();
+            values.push_back({QStringLiteral("@@name%1").arg(k), other(QStringLiteral("name%1").arg(k))});
+        ReplacePlaceholders(*doc, values);
+        const QString html = doc->toHtml();
+        for (double scale = 0.97; RichTextHeightMm(*doc) > kSheetHeight && scale >= kMinSheetScale - 1e-9;
+             scale -= 0.03) {
+            doc = LayoutRichText(html, kSheetWidth);
+            ScaleRichTextFonts(*doc, scale);
+        }
+        return doc;
     }
 
     void cuttingLines()
@@ -90,8 +102,10 @@ private:
         const ReportFont cut = rs::tahoma(8.25).withColor(rs::Grey);
         b.line(QStringLiteral("cutH"), {0, 143.5}, {200, 143.5}, rs::Grey, 0.2, Qt::DashLine);
         b.line(QStringLiteral("cutV"), {100, 140.8}, {100, 287}, rs::Grey, 0.2, Qt::DashLine);
+        // Standing on the cutting line: the box ends there and is as tall as the line of text.
+        const double lh = LineHeightMm(cut);
         for (double x : {0.0, 100.0})
-            b.text(QStringLiteral("cutLabel"), {x, 141.5, 100, 2}, QStringLiteral("ЛІНІЯ РОЗРІЗУ"), cut,
+            b.text(QStringLiteral("cutLabel"), {x, 143.5 - lh, 100, lh}, QStringLiteral("ЛІНІЯ РОЗРІЗУ"), cut,
                    HAlign::Center, VAlign::Bottom);
         b.turnedText(QStringLiteral("cutLabelV"), {98, 144, 4, 143}, QStringLiteral("ЛІНІЯ РОЗРІЗУ"), cut);
     }
@@ -122,12 +136,13 @@ private:
                HAlign::Center);
         caption(dx, {26, 167, 73, 4}, QStringLiteral("(найменування поштового відправлення)"));
         b.text(QStringLiteral("toLabel") + copy, at(5, 172, 21, 5), QStringLiteral("На ім'я"), form975);
-        b.text(QStringLiteral("RCShortR") + copy, at(26, 172, 73, 5), rc("RCShortR"), data, HAlign::Center);
+        b.fittedText(QStringLiteral("RCShortR") + copy, at(26, 172, 73, 5), rc("RCShortR"), data, kMinCentrePt,
+                     HAlign::Center);
         caption(dx, {26, 177, 73, 4}, QStringLiteral(" (прізвище одержувача або найменування підприємства)"));
         b.text(QStringLiteral("whereLabel") + copy, at(5, 181, 21, 5), QStringLiteral("Куди"), form975);
-        b.text(QStringLiteral("address") + copy, at(26, 181, 73, 9),
-               rc("PlaceAddress") + QStringLiteral(", ") + rc("TerAddress") + QStringLiteral(", ") + rc("PostIndex"),
-               data, HAlign::Center)
+        b.fittedText(QStringLiteral("address") + copy, at(26, 181, 73, 9),
+                     rc("PlaceAddress") + QStringLiteral(", ") + rc("TerAddress") + QStringLiteral(", ") + rc("PostIndex"),
+                     data, kMinCentrePt, HAlign::Center)
             .frame = {BottomSide, Qt::black, kDesignPxMm};
         b.text(QStringLiteral("addressCaption") + copy, at(26, 190.2, 73, 4), QStringLiteral("(адреса, поштовий індекс)"),
                form, HAlign::Center);
@@ -174,10 +189,10 @@ private:
             const QString cells[] = {other(QStringLiteral("n") + n), other(QStringLiteral("name") + n),
                                      other(QStringLiteral("count") + n), other(QStringLiteral("value") + n)};
             for (int c = 0; c < 4; ++c)
-                b.text(QStringLiteral("row%1.%2").arg(n).arg(c) + copy,
-                       {colX[c] + dx, rows.top[k], colW[c], rows.height[k]}, cells[c],
-                       c == 1 ? rs::tahoma(6.75) : rs::tahoma(8.25), c == 1 ? HAlign::Left : HAlign::Center,
-                       VAlign::Center)
+                b.fittedText(QStringLiteral("row%1.%2").arg(n).arg(c) + copy,
+                             {colX[c] + dx, rows.top[k], colW[c], rows.height[k]}, cells[c],
+                             c == 1 ? rs::tahoma(6.75) : rs::tahoma(8.25), kMinCentrePt,
+                             c == 1 ? HAlign::Left : HAlign::Center, VAlign::Center)
                     .frame = {sidesOf(c), Qt::black, kDesignPxMm};
         }
     }

@@ -3,6 +3,7 @@
 #include "core/dm.h"
 #include "core/report/reportbuilder.h"
 #include "core/report/reportmetrics.h"
+#include "core/textinput.h"
 
 namespace {
 
@@ -11,6 +12,15 @@ const QString kSection2School =
 const QString kSection2Prison = QStringLiteral("II. Відомості про установу виконання покарань");
 
 constexpr double kAddressTop = 157.8, kSchoolTop = 168.1, kGrowingHeight = 5;
+// Sizes below which a text is not made smaller: the applicant's values stay readable at 6 pt;
+// the regional centre's, which the operator sets once, may go to 5 pt before they are refused.
+constexpr double kMinValuePt = 6, kMinCentrePt = 5;
+// The smallest size at which a conclusion number keeps its box beside the caption; a longer one
+// gets a line of its own.
+constexpr double kMinConclusionBoxPt = 7;
+// The main block may grow down to this line and no further: below it lies the foot block with
+// the second photograph and the barcodes.
+constexpr double kMainBlockLimit = kRegCardFootTop - 1.8;
 constexpr double kBarWidth = 32.7, kBarHeight = 7;
 constexpr double kBarModule = 1.2 * kDesignPxMm;
 
@@ -21,15 +31,25 @@ QString dateText(const QVariant &v)
 
 class CardBuilder {
 public:
-    CardBuilder(const TDM &dm, ReportPage &page) : dm(dm), main(page), foot(page, kRegCardFootTop) {}
+    // growPt: the size of the texts that grow downward (address, school line, a long
+    // conclusion number); smaller when the main block would otherwise reach the foot block.
+    CardBuilder(const TDM &dm, ReportPage &page, double growPt)
+        : dm(dm), page(page), main(page), foot(page, kRegCardFootTop), growPt(growPt)
+    {
+    }
+
+    // The lowest edge of the main block's elements, from the top margin.
+    double mainBottom = 0;
 
     void build()
     {
         // The address and the school line grow; what lies below each of them moves down.
-        const ReportFont bold = rs::tahoma(9.75, true);
+        const ReportFont bold = rs::tahoma(growPt, true);
         const double lh = LineHeightMm(bold);
-        const double addressGrowth = (WrapText(student("FullAddress"), bold, 154).size() - 1) * lh;
-        const double schoolGrowth = (WrapText(student("FullSchoolInfo"), bold, 198).size() - 1) * lh;
+        const double addressGrowth = std::max<qsizetype>(WrapText(student("FullAddress"), bold, 154).size() - 1, 0) * lh
+                                     + std::max(LineHeightMm(bold) - kGrowingHeight, 0.0);
+        const double schoolGrowth = std::max<qsizetype>(WrapText(student("FullSchoolInfo"), bold, 198).size() - 1, 0) * lh
+                                    + std::max(LineHeightMm(bold) - kGrowingHeight, 0.0);
         main.setShiftRule([=](double y) {
             double s = 0;
             if (y >= kAddressTop + kGrowingHeight - 0.01)
@@ -41,6 +61,8 @@ public:
         application();
         personalData();
         sections();
+        for (const ReportItem &it : page.items)
+            mainBottom = std::max(mainBottom, it.r.bottom());
         footBlock();
     }
 
@@ -68,9 +90,9 @@ private:
         photoFrame(main, 0.7, 18.2, QStringLiteral("ФОТО 1"));
         main.mark(50, 0.8);
         const Table &rc = *dm.mdRegCenters;
-        main.text(QStringLiteral("addressee"), {80, 0.8, 102, 13},
-                  QStringLiteral("Директорові ") + rc.text("RCNameR") + u'\n' + rc.text("BossD"),
-                  rs::tahoma());
+        main.fittedText(QStringLiteral("addressee"), {80, 0.8, 102, 13},
+                        QStringLiteral("Директорові ") + rc.text("RCNameR") + u'\n' + rc.text("BossD"), rs::tahoma(),
+                        kMinCentrePt);
         main.panel({79.9, 14.2, 120, 18});
         main.writingLine({81.4, 15.5, 116, 5});
         main.text(QStringLiteral("nameCaption"), {81.9, 20.5, 116, 3}, QStringLiteral("(прізвище, ініціали)"),
@@ -128,7 +150,8 @@ private:
         }
 
         main.text(QStringLiteral("documentLabel"), {2, 137.8, 50, 5}, QStringLiteral("Документ, що засвідчує особу"), text);
-        main.text(QStringLiteral("DocTypeName"), {55, 137.8, 62, 5}, dm.mdDocTypes->text("DocTypeName"), bold);
+        main.fittedText(QStringLiteral("DocTypeName"), {55, 137.8, 62, 5}, dm.mdDocTypes->text("DocTypeName"), bold,
+                        kMinValuePt);
         main.panel({2, 142.4, 198, 10});
         main.text(QStringLiteral("seriesLabel"), {5, 143.8, 11, 7}, QStringLiteral("СЕРІЯ"), text, HAlign::Left,
                   VAlign::Center);
@@ -141,12 +164,12 @@ private:
         main.text(QStringLiteral("BirthDay"), {33, 152.8, 28, 5}, dateText(dm.mdStudent->value("BirthDay")), bold);
         main.text(QStringLiteral("phoneLabel"), {70, 152.8, 41, 5}, QStringLiteral("Контактний телефон(-и)"), text);
         const QString phones = student("Phones");
-        main.text(QStringLiteral("Phones"), {111, 152.8, 89, 5},
-                  phones.isEmpty() ? QStringLiteral("<не вказано>") : phones, bold);
+        main.fittedText(QStringLiteral("Phones"), {111, 152.8, 89, 5},
+                        phones.isEmpty() ? QStringLiteral("<не вказано>") : phones, bold, kMinValuePt);
         main.text(QStringLiteral("addressLabel"), {2, kAddressTop, 44, 5}, QStringLiteral("Адреса місця проживання"),
                   text);
         main.growingText(QStringLiteral("FullAddress"), {46, kAddressTop, 154, kGrowingHeight}, student("FullAddress"),
-                         bold);
+                         bold.withSize(growPt));
     }
 
     void sections()
@@ -156,7 +179,7 @@ private:
         const bool prison = dm.mdStudent->value("RegType").toInt() == 104;
         sectionTitle(QStringLiteral("section2"), {0, 162.8, 200, 5}, prison ? kSection2Prison : kSection2School, 167.8);
         main.growingText(QStringLiteral("FullSchoolInfo"), {2, kSchoolTop, 198, kGrowingHeight},
-                         student("FullSchoolInfo"), bold);
+                         student("FullSchoolInfo"), bold.withSize(growPt));
 
         sectionTitle(QStringLiteral("section3"), {0, 173.4, 178, 6},
                      QStringLiteral("III. Перелік предметів і мова, якою бажаєте скласти тести"), 179.4);
@@ -174,8 +197,9 @@ private:
             const QString cells[] = {n, sl.text(QStringLiteral("Subj%1Name").arg(k)),
                                      sl.text(QStringLiteral("Lang%1Name").arg(k))};
             for (int c = 0; c < 3; ++c)
-                main.text(QStringLiteral("subjRow") + n, {colX[c], y, colW[c], 5}, cells[c], c ? bold : text,
-                          HAlign::Center, VAlign::Center).frame = thin;
+                main.fittedText(QStringLiteral("subjRow") + n, {colX[c], y, colW[c], 5}, cells[c], c ? bold : text,
+                                kMinValuePt, HAlign::Center, VAlign::Center)
+                    .frame = thin;
         }
         main.barcode(QStringLiteral("BarCode12.turned"), {179, 180.8, 9.2, 27.3}, dm.ReportVars.text("BarCode12"),
                      kDesignPxMm, 90);
@@ -185,20 +209,44 @@ private:
                      QStringLiteral("IV. Мова, якою необхідно здійснити переклад інформаційного бюлетеня "
                                     "\"ТЕРСА. 2013 рік\""),
                      214.9);
-        main.text(QStringLiteral("BullLang"), {2, 215.1, 118, 5}, dm.mdStudyLangs->text("LangName"), bold);
+        main.fittedText(QStringLiteral("BullLang"), {2, 215.1, 118, 5}, dm.mdStudyLangs->text("LangName"), bold,
+                        kMinValuePt);
 
         sectionTitle(QStringLiteral("section5"), {0, 220.6, 178, 6},
                      QStringLiteral("V. Особливі умови проходження ТЕРСА"), 226.8, 201);
-        main.text(QStringLiteral("Umovi"), {2, 227.3, 108, 5}, dm.mdUmovi->text("Desc"), bold);
-        if (dm.mdStudent->value("Umovi").toInt() != 0) {
-            main.text(QStringLiteral("conclusionNumLabel"), {79.5, 227.3, 46, 5},
-                      QStringLiteral("Номер медичного висновку"), text);
-            main.text(QStringLiteral("ConclusionNum"), {125.7, 227.3, 17, 5}, student("ConclusionNum"), bold);
-            main.text(QStringLiteral("conclusionDateLabel"), {142, 227.3, 36, 5},
-                      QStringLiteral("Дата видачі висновку"), text);
-            main.text(QStringLiteral("ConclusionDate"), {177, 227.3, 23, 5},
-                      dateText(dm.mdStudent->value("ConclusionDate")), bold);
+        conditions();
+    }
+
+    // Section V: the condition, and with special conditions the conclusion's number and date on
+    // the same line. A number too long for its box there takes the next line from the caption to
+    // the right edge (the date moves up beside the condition) and wraps, growing, only beyond that.
+    void conditions()
+    {
+        const ReportFont text = rs::tahoma();
+        const ReportFont bold = rs::tahoma(9.75, true);
+        const QString desc = dm.mdUmovi->text("Desc");
+        if (dm.mdStudent->value("Umovi").toInt() == 0) {
+            main.fittedText(QStringLiteral("Umovi"), {2, 227.3, 108, 5}, desc, bold, kMinValuePt);
+            return;
         }
+        const QString number = SanitizeSingleLine(student("ConclusionNum"));
+        const QRectF numberBox(125.7, 227.3, 17, 5);
+        const bool ownLine = !PageBuilder::fits(number, bold.withSize(kMinConclusionBoxPt), numberBox.size());
+        // The condition ends where the caption beside it begins.
+        main.fittedText(QStringLiteral("Umovi"), {2, 227.3, ownLine ? 138.0 : 77.5, 5}, desc, bold, kMinValuePt);
+        if (ownLine) {
+            main.fittedText(QStringLiteral("conclusionNumLabel"), {2, 232.3, 46, 5},
+                            QStringLiteral("Номер медичного висновку"), text, kMinValuePt);
+            main.growingText(QStringLiteral("ConclusionNum"), {48, 232.3, 152, 5}, number, bold.withSize(growPt));
+        } else {
+            main.fittedText(QStringLiteral("conclusionNumLabel"), {79.5, 227.3, 46, 5},
+                            QStringLiteral("Номер медичного висновку"), text, kMinValuePt);
+            main.fittedText(QStringLiteral("ConclusionNum"), numberBox, number, bold, kMinConclusionBoxPt);
+        }
+        main.fittedText(QStringLiteral("conclusionDateLabel"), {142, 227.3, 35, 5}, QStringLiteral("Дата видачі висновку"),
+                        text, kMinValuePt);
+        main.fittedText(QStringLiteral("ConclusionDate"), {177, 227.3, 23, 5},
+                        dateText(dm.mdStudent->value("ConclusionDate")), bold, kMinValuePt);
     }
 
     void footBlock()
@@ -213,7 +261,9 @@ private:
     }
 
     const TDM &dm;
+    ReportPage &page;
     PageBuilder main, foot;
+    double growPt;
 };
 
 }  // namespace
@@ -222,7 +272,14 @@ ReportDocument BuildRegCard(const TDM &dm)
 {
     ReportDocument doc;
     doc.marginsMm = QMarginsF(5, 4, 4, 4);
-    doc.pages.resize(1);
-    CardBuilder(dm, doc.pages[0]).build();
+    // The growing texts get smaller, a quarter point at a time, until the main block keeps clear
+    // of the foot block; at the smallest size the card is left as it is and the check refuses it.
+    for (double pt = 9.75;; pt -= 0.25) {
+        doc.pages = {ReportPage()};
+        CardBuilder card(dm, doc.pages[0], pt);
+        card.build();
+        if (card.mainBottom <= kMainBlockLimit || pt <= kMinValuePt)
+            break;
+    }
     return doc;
 }

@@ -4,6 +4,7 @@
 #include "core/report/controlsheet.h"
 #include "core/report/infodocs.h"
 #include "core/report/regcard.h"
+#include "core/report/reportcheck.h"
 #include "core/report/reportbuilder.h"
 #include "core/report/richtext.h"
 
@@ -21,6 +22,16 @@ ReportDocument TReport::prepare() const
     doc.title = Title;
     doc.tag = Tag;
     return doc;
+}
+
+QString TReport::prepareChecked(ReportDocument &doc) const
+{
+    try {
+        doc = prepare();
+    } catch (const std::exception &e) {
+        return QStringLiteral("Документ «%1» не може бути сформований: %2").arg(Title, QString::fromUtf8(e.what()));
+    }
+    return ReportRefusal(doc);
 }
 
 QString ReportPdfFileName(int tag)

@@ -17,6 +17,9 @@ public:
     QString Title;  // preview caption and print job name
 
     ReportDocument prepare() const;
+    // Prepares the report and checks it (ReportProblems): an empty text and the report, or one
+    // Ukrainian sentence saying why it cannot be shown, printed or exported.
+    QString prepareChecked(ReportDocument &doc) const;
 
 private:
     Builder m_build;

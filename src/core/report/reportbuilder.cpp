@@ -66,6 +66,40 @@ ReportItem &PageBuilder::turnedText(const QString &name, QRectF r, const QString
     return it;
 }
 
+namespace {
+
+bool linesFit(const QStringList &lines, const ReportFont &font, QSizeF boxMm)
+{
+    if (lines.size() * LineHeightMm(font) > boxMm.height() + kFitToleranceMm)
+        return false;
+    for (const QString &line : lines)
+        if (TextWidthMm(line, font) > boxMm.width() + kWidthToleranceMm)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool PageBuilder::fits(const QString &text, const ReportFont &font, QSizeF boxMm)
+{
+    return linesFit(WrapText(text, font, boxMm.width()), font, boxMm);
+}
+
+double PageBuilder::fittingSize(const QString &text, const ReportFont &font, QSizeF boxMm, double minPt)
+{
+    // Quarter points from the top: the first size that fits is the largest.
+    for (double pt = font.pt; pt >= minPt - 1e-9; pt -= 0.25)
+        if (fits(text, font.withSize(pt), boxMm))
+            return pt;
+    return minPt;
+}
+
+ReportItem &PageBuilder::fittedText(const QString &name, QRectF r, const QString &text, const ReportFont &font,
+                                    double minPt, HAlign h, VAlign v)
+{
+    return this->text(name, r, text, font.withSize(fittingSize(text, font, r.size(), minPt)), h, v);
+}
+
 ReportItem &PageBuilder::runs(const QString &name, QRectF r, const QVector<TextRun> &runs, HAlign h,
                               VAlign v)
 {

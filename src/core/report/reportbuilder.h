@@ -29,6 +29,10 @@ public:
     // A text turned a quarter counter-clockwise (reading upward), wrapped along the box's height.
     ReportItem &turnedText(const QString &name, QRectF r, const QString &text, const ReportFont &font,
                            HAlign h = HAlign::Center, VAlign v = VAlign::Center);
+    // A text in the largest size, from the font's own down to minPt in quarter points, whose
+    // wrapped lines fit the box; at minPt when none does (the report check then refuses it).
+    ReportItem &fittedText(const QString &name, QRectF r, const QString &text, const ReportFont &font,
+                           double minPt, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
     // One line made of runs in their own fonts.
     ReportItem &runs(const QString &name, QRectF r, const QVector<TextRun> &runs,
                      HAlign h = HAlign::Left, VAlign v = VAlign::Top);
@@ -36,6 +40,10 @@ public:
     // height more for each further line. Returns the item; growth() tells by how much.
     ReportItem &growingText(const QString &name, QRectF r, const QString &text, const ReportFont &font);
     static double growth(const ReportItem &item, double designHeight);
+    // Whether the text's wrapped lines fit the box in that font.
+    static bool fits(const QString &text, const ReportFont &font, QSizeF boxMm);
+    // The size fittedText would choose.
+    static double fittingSize(const QString &text, const ReportFont &font, QSizeF boxMm, double minPt);
 
     ReportItem &box(const QString &name, QRectF r, const QColor &fill, const Frame &frame = {});
     ReportItem &panel(QRectF r);        // grey writing area with a silver frame

@@ -11,6 +11,12 @@ class QPaintDevice;
 constexpr double kLayoutDpi = 1200;
 constexpr double kLayoutPxPerMm = kLayoutDpi / kMmPerInch;
 
+// How far a text may reach past its box before it counts as not fitting: a line's height
+// includes the space above capitals with accents and below descenders, which ink rarely fills.
+constexpr double kFitToleranceMm = 0.4;
+// Widths are exact: only rounding is forgiven.
+constexpr double kWidthToleranceMm = 0.05;
+
 // A device of the reference resolution to measure on (lives for the whole run).
 QPaintDevice *LayoutDevice();
 

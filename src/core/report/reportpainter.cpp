@@ -137,7 +137,13 @@ private:
         }
         EAN13Style style;
         style.moduleWidth = it.moduleMm;
-        DrawEAN13(p, symbol, it.digits, style);
+        // Painting runs inside Qt's paint callbacks, where nothing may throw. A report is checked
+        // before it is shown (ReportProblems), so an undrawable symbol never reaches here; if it
+        // did, the place stays empty rather than ending the program.
+        try {
+            DrawEAN13(p, symbol, it.digits, style);
+        } catch (const EBarCodeError &) {
+        }
         p.restore();
     }
 

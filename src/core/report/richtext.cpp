@@ -237,3 +237,51 @@ bool ReplacePlaceholder(QTextDocument &doc, const QString &placeholder, const QS
     c.insertText(value, format);
     return true;
 }
+
+int ReplacePlaceholders(QTextDocument &doc, const QVector<QPair<QString, QString>> &values)
+{
+    int replaced = 0;
+    for (int from = 0;;) {
+        QTextCursor first;
+        for (const auto &[placeholder, value] : values) {
+            const QTextCursor c = doc.find(placeholder, from, QTextDocument::FindCaseSensitively);
+            if (c.isNull())
+                continue;
+            if (first.isNull() || c.selectionStart() < first.selectionStart()
+                || (c.selectionStart() == first.selectionStart() && c.selectionEnd() > first.selectionEnd()))
+                first = c;
+        }
+        if (first.isNull())
+            return replaced;
+        const QString found = first.selectedText();
+        QString value;
+        for (const auto &[placeholder, v] : values)
+            if (placeholder == found)
+                value = v;
+        const QTextCharFormat format = first.charFormat();
+        first.insertText(value, format);
+        from = first.position();  // after the value
+        ++replaced;
+    }
+}
+
+void ScaleRichTextFonts(QTextDocument &doc, double factor)
+{
+    const QFont base = doc.defaultFont();
+    QFont scaledDefault = base;
+    scaledDefault.setPointSizeF(base.pointSizeF() * factor);
+    doc.setDefaultFont(scaledDefault);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid())
+                continue;
+            QTextCursor c(&doc);
+            c.setPosition(f.position());
+            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat fmt;
+            const double pt = f.charFormat().fontPointSize();
+            fmt.setFontPointSize((pt > 0 ? pt : base.pointSizeF()) * factor);
+            c.mergeCharFormat(fmt);
+        }
+}

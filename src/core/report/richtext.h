@@ -29,6 +29,15 @@ QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm);
 // other shapes are drawn whole and left to the clip.
 void DrawRichTextSlice(QPainter &painter, const QTextDocument &doc, double topPx, double heightPx);
 
+// Replaces every placeholder of the list in one pass from the start of the document, each
+// occurrence by its value in the placeholder's own character format. A value is never searched
+// again, so a value that contains a placeholder's text is printed as it stands. Where two
+// placeholders begin at one place the longer one is taken. Returns the number replaced.
+int ReplacePlaceholders(QTextDocument &doc, const QVector<QPair<QString, QString>> &values);
+
+// Multiplies every character size of a laid-out rich text by factor (its layout follows).
+void ScaleRichTextFonts(QTextDocument &doc, double factor);
+
 // Replaces the first occurrence of placeholder, searching from the start of the document, by
 // value in the placeholder's own character format. Returns false (and changes nothing) when the
 // placeholder does not occur.

@@ -6,11 +6,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config python3
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev libxcb1-dev libxcb-xkb-dev
+  libgl-dev libxcb1-dev libxcb-xkb-dev libxcb-randr0-dev
   libzint-dev libqpdf-dev qpdf
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils x11-xserver-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   zbar-tools poppler-utils imagemagick
   lintian desktop-file-utils appstream xdotool

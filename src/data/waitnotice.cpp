@@ -1,6 +1,7 @@
 #include "data/waitnotice.h"
 
 #include "core/dm.h"
+#include "ui/threadwindow.h"
 
 WaitNotice *WaitNotice::instance()
 {
@@ -8,16 +9,26 @@ WaitNotice *WaitNotice::instance()
     return &notice;
 }
 
+// The notice is an aid: a window that cannot be shown or hidden in time (no answer from the
+// X server) stops neither the re-filtering it accompanies nor the program.
 void WaitNotice::show(const QString &text)
 {
-    if (DM)
-        DM->InitWtWaitNotEnabled(text);
+    if (DM) {
+        try {
+            DM->InitWtWaitNotEnabled(text);
+        } catch (const EThreadWindow &) {
+        }
+    }
     emit instance()->shown(text);
 }
 
 void WaitNotice::hide()
 {
-    if (DM)
-        DM->ResetWtWait();
+    if (DM) {
+        try {
+            DM->ResetWtWait();
+        } catch (const EThreadWindow &) {
+        }
+    }
     emit instance()->hidden();
 }

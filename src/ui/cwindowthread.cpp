@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +63,21 @@ QImage LoadIconResource(const QString &name, int size)
     return {};
 }
 
+bool IsX11() { return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The window the user looks at: the one with the focus, else the first one shown.
+const QWindow *ProgramWindow()
+{
+    if (!qGuiApp)
+        return nullptr;
+    if (const QWindow *w = QGuiApplication::focusWindow())
+        return w;
+    for (const QWindow *w : QGuiApplication::topLevelWindows())
+        if (w->isVisible() && w->type() != Qt::ToolTip && w->type() != Qt::Popup)
+            return w;
+    return nullptr;
+}
+
 struct FlagScope {
     bool &flag;
     explicit FlagScope(bool &f) : flag(f) { flag = true; }
@@ -72,7 +89,7 @@ struct FlagScope {
 // ---- TCustomThreadWindow --------------------------------------------------------------------
 
 TCustomThreadWindow::TCustomThreadWindow(TCWindowThread *AOwner, const QString &AMessage)
-    : TThreadWindow(AMessage), fOwner(AOwner)
+    : TThreadWindow(AMessage), fOwner(AOwner), fPlacement(AOwner ? AOwner->fPlacement : nullptr)
 {
 }
 
@@ -87,16 +104,20 @@ void TCustomThreadWindow::CalcDefaultRect(TRect &Rect)
 {
     TRect D;
     TThreadWindow::CalcDefaultRect(D);
-    if (!fOwner) {
+    if (!fPlacement) {
         Rect = D;
         return;
     }
-    TPosWindowThread position;
-    const TRect b = fOwner->GeometryForWindow(position);
+    std::lock_guard lock(fPlacement->Lock);
+    const TPosWindowThread position = fPlacement->Position;
+    const TRect b = fPlacement->BoundsRect;
     const int w = b.Width() > 0 ? b.Width() : D.Width();
     const int h = b.Height() > 0 ? b.Height() : D.Height();
+    // Screen sizes are those of the monitor the window belongs on (ReadMetrics); placed
+    // within it, then moved to where that monitor lies on the whole screen.
     const int SW = fMetrics.ScreenWidth, SH = fMetrics.ScreenHeight, c = fMetrics.SmallCaptionHeight;
-    const TRect centred{(SW - w) / 2, (SH - h) / 3, (SW - w) / 2 + w, (SH - h) / 3 + h};
+    const int ML = fMetrics.WorkLeft, MT = fMetrics.WorkTop;
+    const TRect centred = TRect{(SW - w) / 2, (SH - h) / 3, (SW - w) / 2 + w, (SH - h) / 3 + h}.Moved(ML, MT);
     switch (position) {
     case TPosWindowThread::pwtDefault:
         Rect = centred;
@@ -105,15 +126,16 @@ void TCustomThreadWindow::CalcDefaultRect(TRect &Rect)
         Rect = (b.Width() > 0 || b.Height() > 0) ? TRect{b.Left, b.Top, b.Left + w, b.Top + h} : centred;
         break;
     case TPosWindowThread::pwtTopLeft:
-        Rect = {c, c, c + w, c + h};
+        Rect = TRect{c, c, c + w, c + h}.Moved(ML, MT);
         break;
     case TPosWindowThread::pwtBottomRight:
         Rect = {SW - c - w, SH - 2 * c - h, SW - c, SH - 2 * c};
         if (Rect.Left < 0)
             Rect = Rect.Moved(-Rect.Left, 0);
+        Rect = Rect.Moved(ML, MT);
         break;
     }
-    fOwner->StoreBoundsFromWindow(Rect);
+    fPlacement->BoundsRect = Rect;
 }
 
 void TCustomThreadWindow::DoCreate()
@@ -149,17 +171,10 @@ TCWindowThread::~TCWindowThread()
     fWindow.reset();
 }
 
-TRect TCWindowThread::GeometryForWindow(TPosWindowThread &position) const
-{
-    std::lock_guard lock(fGeometryLock);
-    position = fPosition;
-    return fBoundsRect;
-}
-
 void TCWindowThread::StoreBoundsFromWindow(const TRect &r)
 {
-    std::lock_guard lock(fGeometryLock);
-    fBoundsRect = r;
+    std::lock_guard lock(fPlacement->Lock);
+    fPlacement->BoundsRect = r;
 }
 
 void TCWindowThread::AdoptWindowBounds() const
@@ -168,8 +183,8 @@ void TCWindowThread::AdoptWindowBounds() const
         return;
     const TRect r = fWindow->BoundsRect();
     if (!r.IsEmpty()) {
-        std::lock_guard lock(fGeometryLock);
-        fBoundsRect = r;
+        std::lock_guard lock(fPlacement->Lock);
+        fPlacement->BoundsRect = r;
     }
 }
 
@@ -181,15 +196,15 @@ void TCWindowThread::PlaceWindow()
 
 TPosWindowThread TCWindowThread::Position() const
 {
-    std::lock_guard lock(fGeometryLock);
-    return fPosition;
+    std::lock_guard lock(fPlacement->Lock);
+    return fPlacement->Position;
 }
 
 void TCWindowThread::SetPosition(TPosWindowThread p)
 {
     {
-        std::lock_guard lock(fGeometryLock);
-        fPosition = p;
+        std::lock_guard lock(fPlacement->Lock);
+        fPlacement->Position = p;
     }
     PlaceWindow();
 }
@@ -197,15 +212,15 @@ void TCWindowThread::SetPosition(TPosWindowThread p)
 TRect TCWindowThread::BoundsRect() const
 {
     AdoptWindowBounds();
-    std::lock_guard lock(fGeometryLock);
-    return fBoundsRect;
+    std::lock_guard lock(fPlacement->Lock);
+    return fPlacement->BoundsRect;
 }
 
 void TCWindowThread::SetBoundsRect(const TRect &r)
 {
     {
-        std::lock_guard lock(fGeometryLock);
-        fBoundsRect = r;
+        std::lock_guard lock(fPlacement->Lock);
+        fPlacement->BoundsRect = r;
     }
     PlaceWindow();
 }
@@ -509,6 +524,9 @@ TCustomThreadWindow *TCWindowThread::CreateThreadWindow()
 
 void TCWindowThread::HandSettingsTo(TCustomThreadWindow *w)
 {
+    const QWindow *main = ProgramWindow();
+    w->SetMainWindow(fMainWindow ? fMainWindow : main && IsX11() ? uint32_t(main->winId()) : 0);
+    w->SetScale(fScale > 0 ? fScale : main ? main->devicePixelRatio() : qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     w->SetCanceled(fCanceled);
     w->SetInterval(fInterval);
     w->SetAlphaShow(fAlphaShow);
@@ -533,10 +551,8 @@ void TCWindowThread::HandSettingsTo(TCustomThreadWindow *w)
     // A designed place is taken as it stands. Any other is worked out by the window thread
     // when it makes the window (CalcDefaultRect), from this component's size and Position and
     // the screen that thread's connection reports.
-    TPosWindowThread position;
-    const TRect b = GeometryForWindow(position);
-    if (position == TPosWindowThread::pwtDesigned)
-        w->SetBoundsRect(b);
+    if (Position() == TPosWindowThread::pwtDesigned)
+        w->SetBoundsRect(BoundsRect());
 }
 
 void TCWindowThread::FreeThreadWindow()
@@ -550,29 +566,31 @@ void TCWindowThread::FreeThreadWindow()
             // Once the thread has ended, the window answers each read itself instead of by a
             // request to its thread.
             w->Finish();
-            fText = w->Text();
-            fCaption = w->Caption();
-            fInterval = w->Interval();
-            fEnabled = w->Enabled();
-            fCanceled = w->Canceled();
-            fCtl3d = w->Ctl3D();
-            fPercent = w->Percent();
-            fStartTime = w->StartTime();
-            fTotalTime = w->TotalTime();
-            fColor = w->Color();
-            fCaptionColor = w->CaptionColor();
-            const TRect b = w->BoundsRect();
-            if (!b.IsEmpty())
-                StoreBoundsFromWindow(b);
-            fIconSize = w->IconSize();
-            fIconIndex = w->IconIndex();
-            if (!fUseSysFont) {
-                fFontColor = w->FontColor();
-                fCaptionFontColor = w->CaptionFontColor();
-            }
         } catch (...) {
-            fWindow.reset();
+            // Its thread did not end in time and now owns it: let go of it unread; the
+            // settings stay as this component last knew them.
+            (void)fWindow.release();
             throw;
+        }
+        fText = w->Text();
+        fCaption = w->Caption();
+        fInterval = w->Interval();
+        fEnabled = w->Enabled();
+        fCanceled = w->Canceled();
+        fCtl3d = w->Ctl3D();
+        fPercent = w->Percent();
+        fStartTime = w->StartTime();
+        fTotalTime = w->TotalTime();
+        fColor = w->Color();
+        fCaptionColor = w->CaptionColor();
+        const TRect b = w->BoundsRect();
+        if (!b.IsEmpty())
+            StoreBoundsFromWindow(b);
+        fIconSize = w->IconSize();
+        fIconIndex = w->IconIndex();
+        if (!fUseSysFont) {
+            fFontColor = w->FontColor();
+            fCaptionFontColor = w->CaptionFontColor();
         }
     }
     fWindow.reset();

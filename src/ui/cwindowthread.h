@@ -21,9 +21,20 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class TCWindowThread;
+enum class TPosWindowThread { pwtDefault, pwtDesigned, pwtTopLeft, pwtBottomRight };
+
+// The component's place and size, shared with its window: the window thread reads and writes
+// them (CalcDefaultRect) through this, never through the component, which may be gone by then
+// when a window was left to its thread.
+struct TWindowPlacement {
+    std::mutex Lock;
+    TPosWindowThread Position = TPosWindowThread::pwtDefault;
+    TRect BoundsRect;
+};
 
 // A thread window that belongs to a component and places itself by the component's Position
 // and size.
@@ -36,7 +47,8 @@ public:
 protected:
     TCustomThreadWindow(TCWindowThread *AOwner, const QString &AMessage);
     // Runs in the window thread: the owner's size (or the content's), placed by the owner's
-    // Position on the primary screen; the result becomes the owner's BoundsRect.
+    // Position on the monitor of the program's main window (see TThreadWindow::MainWindow);
+    // the result becomes the owner's BoundsRect.
     void CalcDefaultRect(TRect &Rect) override;
     // Takes the owner's settings before the thread starts, so none of them costs a request.
     void DoCreate() override;
@@ -45,10 +57,9 @@ private:
     friend class TThreadWindow;
     friend class TCWindowThread;
     TCWindowThread *const fOwner;
+    const std::shared_ptr<TWindowPlacement> fPlacement;
     bool fSettingsTaken = false;
 };
-
-enum class TPosWindowThread { pwtDefault, pwtDesigned, pwtTopLeft, pwtBottomRight };
 
 class TCWindowThread : public QObject {
     Q_OBJECT
@@ -114,6 +125,14 @@ public:
     void SetHeight(int h);
     int Width() const;
     void SetWidth(int w);
+    // The X window whose monitor the window goes on; 0: the program's active window (on X),
+    // else the primary monitor. Taken up when the window is made.
+    uint32_t MainWindow() const { return fMainWindow; }
+    void SetMainWindow(uint32_t w) { fMainWindow = w; }
+    // Device pixels per pixel of the window; 0: the program's own scale (QT_SCALE_FACTOR, the
+    // screen's dots per inch), so the notice has the size of the program's windows around it.
+    double Scale() const { return fScale; }
+    void SetScale(double s) { fScale = s > 0 ? s : 0; }
 
     TCustomThreadWindow *Window() const { return fWindow.get(); }
     TClassWindow ClassWindow() const { return fClassWindow; }
@@ -140,8 +159,6 @@ protected:
 
 private:
     friend class TCustomThreadWindow;
-    // Geometry the window thread reads and writes (CalcDefaultRect), under fGeometryLock.
-    TRect GeometryForWindow(TPosWindowThread &position) const;
     void StoreBoundsFromWindow(const TRect &r);
     void AdoptWindowBounds() const;
     void PlaceWindow();
@@ -153,9 +170,9 @@ private:
     void HandFontToWindow(int kind);
     bool Passing() const { return fWindow && !fSetProp; }
 
-    mutable std::mutex fGeometryLock;
-    TPosWindowThread fPosition = TPosWindowThread::pwtDefault;
-    mutable TRect fBoundsRect;
+    const std::shared_ptr<TWindowPlacement> fPlacement = std::make_shared<TWindowPlacement>();
+    uint32_t fMainWindow = 0;
+    double fScale = 0;
 
     bool fSetProp = false;
     bool fLoading = false;

@@ -1,15 +1,14 @@
 #include "ui/threadwindow.h"
 
-#include <cxxabi.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 using namespace std::chrono_literals;
 
@@ -52,6 +51,8 @@ QPoint PointOf(intptr_t l) { return QPoint(int16_t(l & 0xFFFF), int16_t((l >> 16
 
 QString ClassName(const std::exception &e)
 {
+    if (auto *t = dynamic_cast<const EThreadWindow *>(&e); t && !t->ClassName().isEmpty())
+        return t->ClassName();
     int status = 0;
     char *n = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
     const QString name = QString::fromLatin1(status == 0 && n ? n : typeid(e).name());
@@ -66,18 +67,6 @@ QString MessageOf(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-// Copies a property value into the caller's buffer (see TPropBuffer).
-void CopyOut(TPropBuffer &b, const void *data, int size)
-{
-    if (b.Count <= 0) {
-        b.Buffer = std::calloc(size_t(std::max(size, 1)), 1);
-        b.Count = size;
-    } else {
-        std::memset(b.Buffer, 0, size_t(b.Count));
-    }
-    std::memcpy(b.Buffer, data, size_t(std::min(size, b.Count)));
-}
-
 // Asks for the highest priority an ordinary process is granted; refusal is no error.
 void RaiseThreadPriority()
 {
@@ -88,8 +77,17 @@ void RaiseThreadPriority()
         setpriority(PRIO_PROCESS, id_t(tid), nice - 2);
 }
 
-constexpr TDefaultFont kFontKinds[3] = {TDefaultFont::dMessageFont, TDefaultFont::dSmCaptionFont,
-                                        TDefaultFont::dTimeFont};
+// The region in device pixels, rounded outwards.
+QRegion Scaled(const QRegion &r, double s)
+{
+    if (s == 1.0)
+        return r;
+    QRegion out;
+    for (const QRect &q : r)
+        out += QRect(QPoint(int(std::floor(q.left() * s)), int(std::floor(q.top() * s))),
+                     QPoint(int(std::ceil((q.right() + 1) * s)) - 1, int(std::ceil((q.bottom() + 1) * s)) - 1));
+    return out;
+}
 
 }  // namespace
 
@@ -99,7 +97,10 @@ void TThreadWindow::Free::operator()(TThreadWindow *w) const
 {
     if (!w)
         return;
-    w->BeforeDestruction();
+    // Left to its thread, which frees it when it ends.
+    if (w->StopThread() == TStop::Orphaned)
+        return;
+    w->DoDestroy();
     delete w;
 }
 
@@ -130,7 +131,7 @@ TThreadWindow::TThreadWindow(const QString &AMessage)
     fVisible = true;
 }
 
-TThreadWindow::~TThreadWindow() { StopThread(); }
+TThreadWindow::~TThreadWindow() = default;
 
 void TThreadWindow::AfterConstruction()
 {
@@ -139,28 +140,43 @@ void TThreadWindow::AfterConstruction()
     DoCreate();
     if (fTerminated)
         return;
-    {
-        std::lock_guard lock(fSync.Lock);
-        fThreadRunning = true;
-    }
+    fStarted = true;
     fThread = std::thread([this] { ThreadMain(); });
 }
 
-void TThreadWindow::BeforeDestruction()
+void TThreadWindow::Finish()
 {
-    StopThread();
-    DoDestroy();
+    if (StopThread() == TStop::Orphaned)
+        throw EThreadWindow(TimeOutText());
 }
 
-void TThreadWindow::StopThread()
+TThreadWindow::TStop TThreadWindow::StopThread()
 {
+    std::lock_guard stop(fStopLock);
+    {
+        std::lock_guard life(fLifeLock);
+        if (fOrphaned)
+            return TStop::Orphaned;
+    }
     if (!fThread.joinable())
-        return;
+        return TStop::Ended;
     fTerminated = true;
-    if (tCurrentWindow == this)
-        return;  // the loop ends when this message returns
     PostThreadMessage({});
-    fThread.join();
+    const bool ownThread = tCurrentWindow == this;
+    if (!ownThread)
+        fChannel.WaitClosed(std::chrono::steady_clock::now() + WaitTimeout());
+    {
+        std::lock_guard life(fLifeLock);
+        if (ownThread || !fThreadDone) {
+            // From its own thread, or a thread that does not end in time (its X server does
+            // not answer): the thread frees the object when its loop ends.
+            fOrphaned = true;
+            fThread.detach();
+            return TStop::Orphaned;
+        }
+    }
+    fThread.join();  // it has left everything behind but its return
+    return TStop::Ended;
 }
 
 // ---- the window thread ------------------------------------------------------------------------
@@ -172,7 +188,7 @@ void TThreadWindow::ThreadMain()
     QString error, errorClass;
     try {
         if (fX.Open())
-            fX.ReadMetrics(fMetrics);
+            fX.ReadMetrics(fMetrics, fPlain.MainWindow, fPlain.Scale);
         Execute();
     } catch (const EThreadAbort &) {
     } catch (const std::exception &e) {
@@ -181,16 +197,30 @@ void TThreadWindow::ThreadMain()
     } catch (...) {
         error = QStringLiteral("?");
     }
-    fWND = 0;
-    fX.Close();  // takes any window left with it
-    std::lock_guard lock(fSync.Lock);
-    fTextError = error;
-    fErrorClass = errorClass;
-    fFinished = true;
-    fThreadRunning = false;
+    try {
+        DestroyWindowNow();
+    } catch (...) {
+        // The connection goes next and takes the window with it.
+    }
+    fX.Close();
+    {
+        std::lock_guard lock(fStateLock);
+        fTextError = error;
+        fErrorClass = errorClass;
+    }
+    bool orphaned;
+    {
+        std::lock_guard life(fLifeLock);
+        fThreadDone = true;
+        orphaned = fOrphaned;
+    }
     // Nobody may wait for a thread that is gone.
-    fBusy.SetLocked();
-    fHandleCreated.SetLocked();
+    fChannel.Close();
+    tCurrentWindow = nullptr;
+    if (orphaned) {
+        DoDestroy();
+        delete this;
+    }
 }
 
 void TThreadWindow::Execute()
@@ -200,7 +230,7 @@ void TThreadWindow::Execute()
         while (!fVisible && !fTerminated)
             PumpOne();
         PostThreadMessage({});
-        while (!PumpOne()) {
+        while (!PumpOne() && !fTerminated) {
         }
 
         // Show delay: a thread timer only wakes the loop to look at the clock.
@@ -210,23 +240,23 @@ void TThreadWindow::Execute()
         if (fPlain.Interval != 0)
             while (fVisible && !fTerminated && TickDistance(TickCount(), fShowTick) <= fPlain.Interval)
                 PumpOne();
-        fHandleCreated.ResetEvent();
+        fChannel.SetGate(false);
         PostThreadMessage({});
-        while (!PumpOne()) {
+        while (!PumpOne() && !fTerminated) {
         }
         KillTimer(fTimerWnd, fTimer);
 
         if (!fVisible || fTerminated) {
-            fHandleCreated.SetEvent();
+            fChannel.SetGate(true);
             continue;
         }
         try {
             CreateAndShowWindow();
         } catch (...) {
-            fHandleCreated.SetEvent();
+            fChannel.SetGate(true);
             throw;
         }
-        fHandleCreated.SetEvent();
+        fChannel.SetGate(true);
 
         if (fWND)
             SetTimer(fWND, 2, 10);
@@ -239,43 +269,24 @@ void TThreadWindow::Execute()
 
 bool TThreadWindow::PumpOne()
 {
-    const TMsg m = GetMessage();
+    std::shared_ptr<TChannelRequest> request;
+    const TMsg m = GetMessage(request);
     if (m.message == WM_QUIT)
         fTerminated = true;
-    if (!fReady) {
-        fReady = true;
-        fBusy.SetEvent();
-    }
-    if (!fTerminated) {
-        if (m.message == WM_TIMER && fTimer != 0 && m.wParam == fTimer && m.hwnd == fTimerWnd) {
-            // A tick runs only with the busy token; while a caller holds it the tick is dropped.
-            std::unique_lock lock(fSync.Lock);
-            if (TEvent::WaitAll(lock, {&fBusy}, 10ms) == TEvent::Wait::Signalled) {
-                lock.unlock();
-                struct GiveBack {
-                    TEvent &e;
-                    ~GiveBack() { e.SetEvent(); }
-                } giveBack{fBusy};
-                ProcessMessage(m, false);
-            }
-        } else {
-            ProcessMessage(m, false);
-        }
-    }
+    // Requests and ticks are both handled here, one after the other: a tick never keeps a
+    // request waiting longer than the tick itself takes, and needs no lock of its own.
+    if (!fTerminated)
+        ProcessMessage(m, request.get());
     return m.message == WM_NULL;
 }
 
-TThreadWindow::TMsg TThreadWindow::GetMessage()
+TThreadWindow::TMsg TThreadWindow::GetMessage(std::shared_ptr<TChannelRequest> &request)
 {
     for (;;) {
         TranslateXEvents();
-        std::unique_lock lock(fSync.Lock);
-        if (!fQueue.empty()) {
-            const TMsg m = fQueue.front();
-            fQueue.pop_front();
+        TMsg m;
+        if (fChannel.TryTake(m, request))
             return m;
-        }
-        lock.unlock();
         // As on any desktop: painting comes when the queue is empty, ticks after that.
         if (fWND && !fUpdateRegion.isEmpty()) {
             fPaintRegion = fUpdateRegion;
@@ -283,7 +294,7 @@ TThreadWindow::TMsg TThreadWindow::GetMessage()
             return {fWND, WM_ERASEBKGND, 0, 0};
         }
         const auto now = std::chrono::steady_clock::now();
-        std::chrono::steady_clock::time_point next = std::chrono::steady_clock::time_point::max();
+        auto next = now + std::chrono::hours(1);
         for (TTimer &t : fTimers) {
             if (t.due <= now) {
                 t.due = now + t.interval;
@@ -291,21 +302,8 @@ TThreadWindow::TMsg TThreadWindow::GetMessage()
             }
             next = std::min(next, t.due);
         }
-        lock.lock();
-        if (!fQueue.empty())
-            continue;
-        if (fTimers.empty())
-            fSync.Changed.wait(lock);
-        else
-            fSync.Changed.wait_until(lock, next);
+        fChannel.WaitForMessage(next);
     }
-}
-
-void TThreadWindow::PostThreadMessage(const TMsg &m)
-{
-    std::lock_guard lock(fSync.Lock);
-    fQueue.push_back(m);
-    fSync.Changed.notify_all();
 }
 
 void TThreadWindow::SetTimer(uint32_t hwnd, uintptr_t id, int ms)
@@ -325,7 +323,7 @@ void TThreadWindow::KillTimer(uint32_t hwnd, uintptr_t id)
     }
 }
 
-intptr_t TThreadWindow::ProcessMessage(const TMsg &m, bool direct)
+intptr_t TThreadWindow::ProcessMessage(const TMsg &m, TChannelRequest *request)
 {
     TMessage rec{m.message, m.wParam, m.lParam, 0};
     const TCallDispath saved = fCallDispath;
@@ -334,13 +332,13 @@ intptr_t TThreadWindow::ProcessMessage(const TMsg &m, bool direct)
     ++fCountInStack;
     // A request is complete only when handled at the outermost level; it is answered even
     // when its handler gives up quietly.
-    const bool request = !direct && m.hwnd == 0 && m.message > WM_USER && fCountInStack == 1;
+    const bool outermost = request && m.hwnd == 0 && m.message > WM_USER && fCountInStack == 1;
+    if (outermost)
+        fIconAnswer = &static_cast<TPropRequest *>(request)->IconCopy;
     const auto complete = [&] {
         fLastMessage = rec;
-        std::lock_guard lock(fSync.Lock);
-        fRequestResult = rec.Result;
-        fCompletedSerial = std::max(fCompletedSerial, m.request);
-        fBusy.SetLocked();
+        fIconAnswer = nullptr;
+        fChannel.Answer(*request, rec.Result);
     };
     try {
         DoMessage(rec);
@@ -349,15 +347,16 @@ intptr_t TThreadWindow::ProcessMessage(const TMsg &m, bool direct)
         } else if (rec.Result != 0 || m.hwnd == 0 || saved == TCallDispath::cdInWindow) {
             if (rec.Result == 0)
                 Dispatch(rec);
-            if (request)
+            if (outermost)
                 complete();
         } else {
             WindowProc(rec);
         }
     } catch (const EThreadAbort &) {
-        if (request)
+        if (outermost)
             complete();
     } catch (...) {
+        fIconAnswer = nullptr;
         --fCountInStack;
         fCallDispath = saved;
         throw;
@@ -404,11 +403,19 @@ bool TThreadWindow::Dispatch(TMessage &Msg)
 void TThreadWindow::TranslateXEvents()
 {
     if (!fX.IsOpen()) {
-        fWND = 0;  // the server is gone, and the window with it; the state stays
+        if (fWND) {
+            // The server is gone, and the window with it: no longer visible; the state stays.
+            fWND = 0;
+            fVisible = false;
+        }
         return;
     }
     TXcbWindowSystem::Event e;
     while (fX.PollEvent(e)) {
+        if (e.kind == TXcbWindowSystem::Event::Covered) {
+            fRaise = fWND && e.window != fWND;
+            continue;
+        }
         if (!fWND || e.window != fWND)
             continue;
         switch (e.kind) {
@@ -416,7 +423,7 @@ void TThreadWindow::TranslateXEvents()
         case TXcbWindowSystem::Event::ButtonUp:
             if (fEnabled)  // a disabled window gets no mouse input
                 PostThreadMessage({fWND, e.kind == TXcbWindowSystem::Event::ButtonDown ? WM_LBUTTONDOWN : WM_LBUTTONUP,
-                                   0, MakeLParam(e.pos)});
+                                   0, MakeLParam(e.pos / fPlain.Scale)});
             break;
         case TXcbWindowSystem::Event::Exposed:
             fExposed += e.area;
@@ -425,9 +432,15 @@ void TThreadWindow::TranslateXEvents()
             // Hidden or destroyed by someone else: Visible reports it and the loop lets it go.
             PostThreadMessage({fWND, WM_WINDOWPOSCHANGED, SWP_HIDEWINDOW, 0});
             break;
+        case TXcbWindowSystem::Event::Covered:
         case TXcbWindowSystem::Event::None:
             break;
         }
+    }
+    // Always on top: a window shown or raised after this one goes back under it.
+    if (fRaise && fWND) {
+        fRaise = false;
+        fX.Raise(fWND);
     }
     // What the server lost is copied again from the window's image, without painting anew.
     if (!fExposed.isEmpty() && !fBackBuffer.isNull() && fWND) {
@@ -442,6 +455,8 @@ void TThreadWindow::CreateAndShowWindow()
     DestroyWindowNow();
     fVisible = true;
     fLayoutUpdated = false;
+    if (fX.IsOpen())
+        fX.ReadMetrics(fMetrics, fPlain.MainWindow, fPlain.Scale);  // the screen as it is now
     CheckChanges(fUpdateAreas);  // size and lay out with what the callers have set by now
     if (fBoundsRect.Right == fBoundsRect.Left) {
         TRect r;
@@ -454,7 +469,7 @@ void TThreadWindow::CreateAndShowWindow()
 
     uint32_t wnd = 0;
     try {
-        wnd = fX.CreateWindow(WindowRect(), fEnabled);
+        wnd = fX.CreateWindow(DeviceRect(WindowRect()), fEnabled, fColor);
         fHandleCreatedTick = TickCount();
         fX.SetOpacity(wnd, fPlain.AlphaShow ? 1 : fAlphaBlendValue);
         {
@@ -472,7 +487,7 @@ void TThreadWindow::CreateAndShowWindow()
         if (wnd)
             fX.Destroy(wnd);
         fWND = 0;
-        throw EThreadWindow(QStringLiteral("ShowWND:\r\n") + MessageOf(e));
+        throw EThreadWindow(QStringLiteral("ShowWND:\r\n") + MessageOf(e), ClassName(e));
     }
 }
 
@@ -497,6 +512,13 @@ void TThreadWindow::Invalidate(const TRect &r)
         fUpdateRegion += r.toQRect().intersected(ClientRect().toQRect());
 }
 
+TRect TThreadWindow::DeviceRect(const TRect &r) const
+{
+    const double s = fPlain.Scale;
+    return {int(std::lround(r.Left * s)), int(std::lround(r.Top * s)), int(std::lround(r.Right * s)),
+            int(std::lround(r.Bottom * s))};
+}
+
 void TThreadWindow::InvalidateAll()
 {
     if (fWND)
@@ -512,7 +534,7 @@ void TThreadWindow::ApplyBounds(const TRect &r)
     CalcWindowRects(r, w, c);
     const TRect oldClient = ClientRect();
     {
-        std::lock_guard lock(fSync.Lock);
+        std::lock_guard lock(fStateLock);
         fWindowRect = w;
         fClientRect = c;
     }
@@ -521,7 +543,7 @@ void TThreadWindow::ApplyBounds(const TRect &r)
             fLayoutUpdated = false;
             InvalidateAll();
         }
-        fX.MoveResize(fWND, w);
+        fX.MoveResize(fWND, DeviceRect(w));
     }
 }
 
@@ -569,198 +591,7 @@ void TThreadWindow::CheckChanges(TUpdateAreas &Areas)
     }
 }
 
-// ---- handlers -----------------------------------------------------------------------------
-
-void TThreadWindow::WMGetWindowProp(TMessage &Msg)
-{
-    auto *b = reinterpret_cast<TPropBuffer *>(Msg.LParam);
-    if (!b || b->Size != int32_t(sizeof(TPropBuffer)) || (b->Count > 0) != (b->Buffer != nullptr))
-        return;
-    const uint16_t prop = uint16_t(Msg.WParam & 0xFFFF), sub = uint16_t(Msg.WParam >> 16);
-    const auto out = [&](const auto &v) {
-        CopyOut(*b, &v, int(sizeof v));
-        Msg.Result = 1;
-    };
-    switch (prop) {
-    case wpVisible: if (sub == 0) out(uint8_t(fVisible)); break;
-    case wpColor: if (sub <= 1) out(uint32_t(sub == 0 ? fColor : fCaptionColor)); break;
-    case wpFontColor: if (sub <= 1) out(uint32_t(sub == 0 ? fFontColor : fCaptionFontColor)); break;
-    case wpIcon: if (sub == 0) out(static_cast<const QImage *>(&fIcon)); break;
-    case wpIconIndex: if (sub == 0) out(int32_t(fIconIndex)); break;
-    case wpIconSize: if (sub == 0) out(int32_t(fIconSize)); break;
-    case wpBoundsRect: if (sub == 0) out(fBoundsRect); break;
-    case wpText:
-        if (sub <= 1) {
-            const QString &t = sub == 0 ? fText : fCaption;
-            CopyOut(*b, t.utf16(), int((t.size() + 1) * sizeof(char16_t)));
-            Msg.Result = 1;
-        }
-        break;
-    case wpAlphaBlendValue: if (sub == 0) out(uint8_t(fAlphaBlendValue)); break;
-    case wpFont:
-        if (sub <= 2) out(static_cast<const QFont *>(sub == 0 ? &fFont : sub == 1 ? &fCaptionFont : &fTimerFont));
-        break;
-    case wpDefaultRect:
-        if (sub == 0) {
-            CheckChanges(fUpdateAreas);
-            TRect r;
-            CalcDefaultRect(r);
-            out(r);
-        }
-        break;
-    default: break;
-    }
-}
-
-void TThreadWindow::WMSetWindowProp(TMessage &Msg)
-{
-    const uint16_t prop = uint16_t(Msg.WParam & 0xFFFF), sub = uint16_t(Msg.WParam >> 16);
-    const intptr_t v = Msg.LParam;
-    Msg.Result = 1;
-    switch (prop) {
-    case wpVisible:
-        if ((v != 0) != fVisible) {
-            fVisible = v != 0;
-            if (!fPlain.AlphaShow && fAlphaBlendValue == 0)
-                fAlphaBlendValue = 255;
-        }
-        return;
-    case wpColor: {
-        TColor &field = sub == 0 ? fColor : fCaptionColor;
-        if (sub > 1)
-            break;
-        if (field != TColor(v)) {
-            field = TColor(v);
-            if (fWND)
-                fUpdateAreas += sub == 0 ? TUpdateArea::uaWindow : TUpdateArea::uaCaption;
-        }
-        return;
-    }
-    case wpFontColor: {
-        if (sub > 1)
-            break;
-        TColor &field = sub == 0 ? fFontColor : fCaptionFontColor;
-        if (field != TColor(v)) {
-            field = TColor(v);
-            fUpdateAreas += sub == 0 ? TUpdateArea::uaWindow : TUpdateArea::uaCaption;
-        }
-        return;
-    }
-    case wpIcon:
-        SetIconInThread(v);
-        Invalidate(fElementPos.IconRect);
-        return;
-    case wpIconIndex:
-        if (fIconIndex != int(v)) {
-            fIconIndex = int(v);
-            Invalidate(fElementPos.IconRect);
-        }
-        return;
-    case wpIconSize:
-        if (fIconSize != int(v)) {
-            fIconSize = int(v);
-            fUpdateAreas += TUpdateArea::uaAll;
-        }
-        return;
-    case wpBoundsRect:
-        if (v) {
-            const TRect oldClient = ClientRect();
-            ApplyBounds(*reinterpret_cast<const TRect *>(v));
-            if (fWND && fVisible && ClientRect() == oldClient) {
-                fLayoutUpdated = false;
-                InvalidateAll();
-            }
-        }
-        return;
-    case wpText: {
-        if (sub > 1)
-            break;
-        const QString t = v ? QString::fromUtf16(reinterpret_cast<const char16_t *>(v)) : QString();
-        if (sub == 0) {
-            if (t != fText) {
-                fText = t;
-                InvalidateAll();
-            }
-        } else if (t != fCaption) {
-            if (!fCaption.isEmpty() && !t.isEmpty()) {
-                Invalidate(fElementPos.CaptionRect);
-            } else {
-                fLayoutUpdated = false;
-                InvalidateAll();
-            }
-            fCaption = t;
-        }
-        return;
-    }
-    case wpAlphaBlendValue: {
-        const int a = int(v & 0xFF);
-        if (a == fAlphaBlendValue) {
-            Msg.Result = 0;
-            return;
-        }
-        fAlphaBlendValue = a;
-        if (!fPlain.AlphaShow) {
-            if (a == 0)
-                fVisible = false;
-            else
-                ApplyOpacity(a);
-        }
-        return;
-    }
-    case wpFont:
-        if (sub > 2)
-            break;
-        if (SetFontInThread(sub, reinterpret_cast<const QFont *>(v))) {
-            fLayoutUpdated = false;
-            InvalidateAll();
-        }
-        return;
-    case wpCanceled: SetCanceledInThread(v != 0); return;
-    default: break;
-    }
-    Msg.Result = 0;
-}
-
-void TThreadWindow::SetIconInThread(intptr_t value)
-{
-    if (value == -1 || fIconSize == -1) {
-        LoadDefaultIcon();
-        return;
-    }
-    const auto *given = reinterpret_cast<const QImage *>(value);
-    if (!given || given->isNull()) {
-        fIcon = DefaultHourglass(fMetrics.IconSize);
-        return;
-    }
-    // The window keeps a copy of its own, never shared with the caller's image.
-    fIcon = given->convertToFormat(QImage::Format_ARGB32_Premultiplied).copy();
-}
-
-bool TThreadWindow::SetFontInThread(int kind, const QFont *f)
-{
-    const QString d = FontDescription(f ? *f : DefaultFont(kFontKinds[kind]));
-    {
-        std::lock_guard lock(fSync.Lock);
-        if (d == fFontDesc[kind])
-            return false;
-        fFontDesc[kind] = d;
-    }
-    QFont &target = kind == 0 ? fFont : kind == 1 ? fCaptionFont : fTimerFont;
-    target = FontFromDescription(d);
-    return true;
-}
-
-void TThreadWindow::SetCanceledInThread(bool c)
-{
-    if (c == fPlain.Canceled)
-        return;
-    fPlain.Canceled = c;
-    if (c)
-        fStateButton |= BST_PUSHED;
-    else
-        fStateButton &= ~BST_PUSHED;
-    Invalidate(fElementPos.ButtonRect);
-}
+// ---- handlers other than the property table ---------------------------------------------
 
 void TThreadWindow::WMEraseBkgnd(TMessage &Msg)
 {
@@ -769,18 +600,23 @@ void TThreadWindow::WMEraseBkgnd(TMessage &Msg)
     const TRect wr = WindowRect(), cr = ClientRect();
     QRegion clip = fPaintRegion;
     fPaintRegion = QRegion();
-    if (fBackBuffer.size() != QSize(cr.Width(), cr.Height())) {
-        fBackBuffer = QImage(std::max(1, cr.Width()), std::max(1, cr.Height()), QImage::Format_RGB32);
+    // The image has the window's size in device pixels; the painter works in the layout's.
+    const double scale = fPlain.Scale;
+    const TRect dr = DeviceRect(cr);
+    if (fBackBuffer.size() != QSize(std::max(1, dr.Width()), std::max(1, dr.Height())) ||
+        fBackBuffer.devicePixelRatio() != scale) {
+        fBackBuffer = QImage(std::max(1, dr.Width()), std::max(1, dr.Height()), QImage::Format_RGB32);
+        fBackBuffer.setDevicePixelRatio(scale);
         clip = cr.toQRect();
     }
     PaintWindow(fBackBuffer, clip, wr, cr);
     {
-        std::lock_guard lock(fSync.Lock);
+        std::lock_guard lock(fStateLock);
         ++fStats.Paints;
         fStats.Layouts = fLayoutCount;
         fStats.LastPainted = clip;
     }
-    fX.PutImage(fWND, fBackBuffer, clip);
+    fX.PutImage(fWND, fBackBuffer, Scaled(clip, scale));
     Msg.Result = 1;
 }
 
@@ -816,6 +652,8 @@ void TThreadWindow::WMTimer(TMessage &Msg)
 
     QPoint inWindow, onScreen;
     if (fEnabled && fWND && fX.QueryPointer(fWND, inWindow, onScreen)) {
+        inWindow /= fPlain.Scale;
+        onScreen /= fPlain.Scale;
         const uint32_t old = fStateButton;
         if (fElementPos.ButtonRect.Contains(inWindow.x(), inWindow.y())) {
             fStateButton |= BST_HOT;
@@ -828,11 +666,11 @@ void TThreadWindow::WMTimer(TMessage &Msg)
             Invalidate(fElementPos.ButtonRect);
         if (fHotPoint != QPoint(-1, -1) && onScreen != fHotPoint) {
             // Callers wait while the window moves.
-            fHandleCreated.ResetEvent();
+            fChannel.SetGate(false);
             struct Reopen {
-                TEvent &e;
-                ~Reopen() { e.SetEvent(); }
-            } reopen{fHandleCreated};
+                TRequestChannel &c;
+                ~Reopen() { c.SetGate(true); }
+            } reopen{fChannel};
             const QPoint d = onScreen - fHotPoint;
             ApplyBounds(fBoundsRect.Moved(d.x(), d.y()));
             fHotPoint = onScreen;
@@ -872,39 +710,20 @@ void TThreadWindow::WMLButtonUp(TMessage &Msg)
 
 bool TThreadWindow::HandledDirectly()
 {
-    if (tCurrentWindow == this)
+    if (tCurrentWindow == this || !fStarted)
         return true;
-    {
-        std::lock_guard lock(fSync.Lock);
-        if (fThreadRunning)
-            return false;
-    }
-    if (fThread.joinable())
-        fThread.join();  // it has ended: nothing runs beside the caller any more
-    return true;
-}
-
-bool TThreadWindow::WaitBusy(bool putBack, intptr_t *answer)
-{
-    std::unique_lock lock(fSync.Lock);
-    if (fFinished)
+    if (!fChannel.Closed())
         return false;
-    switch (TEvent::WaitAll(lock, {&fBusy, &fHandleCreated}, WaitTimeout(), [this] { return fFinished; })) {
-    case TEvent::Wait::TimedOut: throw EThreadWindow(TimeOutText());
-    case TEvent::Wait::Abandoned: return false;
-    case TEvent::Wait::Signalled: break;
-    }
-    if (answer)
-        *answer = fRequestResult;
-    if (putBack)
-        fBusy.SetLocked();
+    // It has ended: nothing runs beside the caller any more once it is joined.
+    if (StopThread() == TStop::Orphaned)
+        throw EThreadWindow(TimeOutText());
     return true;
 }
 
 intptr_t TThreadWindow::DirectMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam)
 {
     if (tCurrentWindow == this)
-        return ProcessMessage({0, Msg, WParam, LParam}, true);
+        return ProcessMessage({0, Msg, WParam, LParam}, nullptr);
     TMessage rec{Msg, WParam, LParam, 0};
     const TCallDispath saved = fCallDispath;
     fCallDispath = TCallDispath::cdOutThread;
@@ -918,10 +737,12 @@ intptr_t TThreadWindow::DirectMessage(uint32_t Msg, uintptr_t WParam, intptr_t L
 
 void TThreadWindow::ReportThreadError()
 {
+    if (!fChannel.Closed())
+        return;
     QString text;
     {
-        std::lock_guard lock(fSync.Lock);
-        if (!fFinished || fTextError.isEmpty() || fErrorReported)
+        std::lock_guard lock(fStateLock);
+        if (fTextError.isEmpty() || fErrorReported)
             return;
         fErrorReported = true;
         text = QStringLiteral("Во время работы потока возникла ошибка %1\r\n%2")
@@ -932,224 +753,62 @@ void TThreadWindow::ReportThreadError()
 
 intptr_t TThreadWindow::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam)
 {
+    std::shared_ptr<TPropRequest> sent;
+    return PerformRequest(Msg, WParam, LParam, sent);
+}
+
+intptr_t TThreadWindow::PerformRequest(uint32_t Msg, uintptr_t WParam, intptr_t LParam,
+                                       std::shared_ptr<TPropRequest> &sent)
+{
     ReportThreadError();
     if (HandledDirectly())
         return DirectMessage(Msg, WParam, LParam);
     if (Msg <= WM_USER)
         throw EThreadWindow(BadParamText(QStringLiteral("MSG"), QString::number(Msg)));
     if (fTerminated) {
-        StopThread();
+        if (StopThread() == TStop::Orphaned)
+            throw EThreadWindow(TimeOutText());
         return DirectMessage(Msg, WParam, LParam);
     }
-    if (!WaitBusy(false)) {
-        ReportThreadError();
-        HandledDirectly();
-        return DirectMessage(Msg, WParam, LParam);
-    }
-    uint64_t serial;
-    {
-        std::lock_guard lock(fSync.Lock);
-        serial = ++fRequestSerial;
-        fRequestResult = -1;
-        fQueue.push_back({0, Msg, WParam, LParam, serial});
-        fSync.Changed.notify_all();
-    }
-    const intptr_t answer = AwaitAnswer(serial);
-    fBusy.SetEvent();
-    return answer;
-}
-
-intptr_t TThreadWindow::AwaitAnswer(uint64_t serial)
-{
+    sent = MarshalRequest(Msg, WParam, LParam);
     intptr_t answer = -1;
-    bool answered;
-    try {
-        answered = WaitBusy(false, &answer);
-    } catch (const EThreadWindow &) {
-        // The wait ran out. A request still queued is withdrawn; one the window thread has
-        // begun works on the caller's data (texts, buffers), so the caller stays for its end.
-        std::unique_lock lock(fSync.Lock);
-        const auto it = std::find_if(fQueue.begin(), fQueue.end(), [&](const TMsg &m) { return m.request == serial; });
-        if (it != fQueue.end()) {
-            fQueue.erase(it);
-            fBusy.SetLocked();  // the token this caller took
-            throw;
-        }
-        fSync.Changed.wait(lock, [&] { return fFinished || (fCompletedSerial >= serial && fBusy.SignalledLocked()); });
-        if (fFinished)
-            return -1;
-        TEvent::WaitAll(lock, {&fBusy}, std::chrono::milliseconds(0));
-        return fRequestResult;
+    switch (fChannel.Call(sent, std::chrono::steady_clock::now() + WaitTimeout(), answer)) {
+    case TRequestChannel::Outcome::Answered:
+        CopyAnswerBack(*sent, LParam);
+        return answer;
+    case TRequestChannel::Outcome::TimedOut:
+        throw EThreadWindow(TimeOutText());
+    case TRequestChannel::Outcome::Closed:
+        break;
     }
-    if (!answered)
-        ReportThreadError();  // the thread ended before it answered
-    return answer;
-}
-
-// ---- properties -----------------------------------------------------------------------------
-
-intptr_t TThreadWindow::SetProp(uint16_t prop, uint16_t sub, intptr_t value)
-{
-    return Perform(WM_SETWINDOWPROP, MakeWParam(prop, sub), value);
-}
-
-bool TThreadWindow::GetProp(uint16_t prop, uint16_t sub, void *out, int size)
-{
-    TPropBuffer b;
-    b.Count = size;
-    b.Buffer = out;
-    return Perform(WM_GETWINDOWPROP, MakeWParam(prop, sub), intptr_t(&b)) == 1;
-}
-
-QString TThreadWindow::GetTextProp(uint16_t sub)
-{
-    TPropBuffer b;
-    if (Perform(WM_GETWINDOWPROP, MakeWParam(wpText, sub), intptr_t(&b)) != 1)
-        return {};
-    if (b.Count <= 0)
-        throw EThreadWindow(BadParamText(QStringLiteral("Size"), QString::number(b.Count)));
-    if (!b.Buffer)
-        throw EThreadWindow(BadParamText(QStringLiteral("Buffer"), QStringLiteral("nil")));
-    qsizetype n = b.Count / qsizetype(sizeof(char16_t));
-    const auto *p = static_cast<const char16_t *>(b.Buffer);
-    if (n > 0 && p[n - 1] == 0)
-        --n;
-    QString s(reinterpret_cast<const QChar *>(p), n);
-    std::free(b.Buffer);
-    return s;
-}
-
-bool TThreadWindow::Visible()
-{
-    uint8_t v = 0;
-    GetProp(wpVisible, 0, &v, 1);
-    return v != 0;
-}
-
-void TThreadWindow::SetVisible(bool v) { SetProp(wpVisible, 0, v ? 1 : 0); }
-void TThreadWindow::SetColor(TColor c) { SetProp(wpColor, 0, intptr_t(c)); }
-void TThreadWindow::SetCaptionColor(TColor c) { SetProp(wpColor, 1, intptr_t(c)); }
-void TThreadWindow::SetFontColor(TColor c) { SetProp(wpFontColor, 0, intptr_t(c)); }
-void TThreadWindow::SetCaptionFontColor(TColor c) { SetProp(wpFontColor, 1, intptr_t(c)); }
-
-QImage TThreadWindow::Icon()
-{
-    const QImage *h = nullptr;
-    GetProp(wpIcon, 0, &h, int(sizeof h));
-    return h ? h->copy() : QImage();
-}
-
-void TThreadWindow::SetIcon(const QImage &icon) { SetProp(wpIcon, 0, icon.isNull() ? 0 : intptr_t(&icon)); }
-
-int TThreadWindow::IconIndex()
-{
-    int32_t v = 0;
-    GetProp(wpIconIndex, 0, &v, 4);
-    return v;
-}
-
-void TThreadWindow::SetIconIndex(int i) { SetProp(wpIconIndex, 0, i); }
-
-int TThreadWindow::IconSize()
-{
-    int32_t v = 0;
-    GetProp(wpIconSize, 0, &v, 4);
-    return v;
-}
-
-void TThreadWindow::SetIconSize(int s) { SetProp(wpIconSize, 0, s); }
-
-TRect TThreadWindow::BoundsRect()
-{
-    TRect r;
-    GetProp(wpBoundsRect, 0, &r, int(sizeof r));
-    return r;
-}
-
-void TThreadWindow::SetBoundsRect(const TRect &r) { SetProp(wpBoundsRect, 0, intptr_t(&r)); }
-
-QString TThreadWindow::Text() { return GetTextProp(0); }
-
-void TThreadWindow::SetText(const QString &t)
-{
-    const std::u16string s = t.toStdU16String();
-    SetProp(wpText, 0, intptr_t(s.c_str()));
-}
-
-QString TThreadWindow::Caption() { return GetTextProp(1); }
-
-void TThreadWindow::SetCaption(const QString &t)
-{
-    const std::u16string s = t.toStdU16String();
-    SetProp(wpText, 1, intptr_t(s.c_str()));
-}
-
-int TThreadWindow::AlphaBlendValue()
-{
-    uint8_t v = 0;
-    GetProp(wpAlphaBlendValue, 0, &v, 1);
-    return v;
-}
-
-void TThreadWindow::SetAlphaBlendValue(int a) { SetProp(wpAlphaBlendValue, 0, a & 0xFF); }
-
-void TThreadWindow::SetFont(const QFont *f) { SetProp(wpFont, 0, intptr_t(f)); }
-void TThreadWindow::SetCaptionFont(const QFont *f) { SetProp(wpFont, 1, intptr_t(f)); }
-void TThreadWindow::SetTimerFont(const QFont *f) { SetProp(wpFont, 2, intptr_t(f)); }
-void TThreadWindow::SetCanceled(bool c) { SetProp(wpCanceled, 0, c ? 1 : 0); }
-
-TRect TThreadWindow::DefaultRect()
-{
-    TRect r;
-    GetProp(wpDefaultRect, 0, &r, int(sizeof r));
-    return r;
+    // The thread ended before it answered: its error, if any, else the object answers itself.
+    sent.reset();
+    ReportThreadError();
+    HandledDirectly();
+    return DirectMessage(Msg, WParam, LParam);
 }
 
 TRect TThreadWindow::WindowRect() const
 {
-    std::lock_guard lock(fSync.Lock);
+    std::lock_guard lock(fStateLock);
     return fWindowRect;
 }
 
 TRect TThreadWindow::ClientRect() const
 {
-    std::lock_guard lock(fSync.Lock);
+    std::lock_guard lock(fStateLock);
     return fClientRect;
-}
-
-QFont TThreadWindow::GetFontIndirect(const QFont *Font, TDefaultFont DefaultFont_)
-{
-    return FontFromDescription(FontDescription(Font ? *Font : DefaultFont(DefaultFont_)));
-}
-
-QString TThreadWindow::FontDescription(const QFont &f) { return f.toString(); }
-
-QFont TThreadWindow::FontFromDescription(const QString &d)
-{
-    QFont f;
-    f.fromString(d);
-    return f;
-}
-
-QFont TThreadWindow::FontOf(int kind) const
-{
-    QString d;
-    {
-        std::lock_guard lock(fSync.Lock);
-        d = fFontDesc[kind];
-    }
-    return FontFromDescription(d);
 }
 
 QString TThreadWindow::ThreadError() const
 {
-    std::lock_guard lock(fSync.Lock);
+    std::lock_guard lock(fStateLock);
     return fTextError;
 }
 
 TThreadWindow::TPaintStats TThreadWindow::PaintStats() const
 {
-    std::lock_guard lock(fSync.Lock);
+    std::lock_guard lock(fStateLock);
     return fStats;
 }
 

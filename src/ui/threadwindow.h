@@ -14,9 +14,15 @@
 // 10 ms tick.
 //
 // Without an X server (no DISPLAY, a Wayland session without XWayland) the object keeps its
-// state and answers every request, but shows nothing.
+// state and answers every request, but shows nothing. A window whose server goes away is gone:
+// Visible reads false.
+//
+// Every wait of a caller ends after WaitTimeout(), ending the thread included. A thread that
+// does not end in time (its X server stalls) is left to end by itself, and the object goes
+// with it: the caller's pointer is released without the object being freed.
 
 #include "core/threadwindow/threadwindowview.h"
+#include "core/threadwindow/twchannel.h"
 #include "ui/twevent.h"
 #include "ui/twxcb.h"
 
@@ -29,21 +35,28 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
-// Every error the thread window raises itself.
+// Every error the thread window raises itself. One raised again with more said before its
+// message (window creation: "ShowWND:") keeps, as ClassName, the class of the error it stands
+// for, so the thread-failure report names the real one.
 class EThreadWindow : public std::runtime_error {
 public:
-    explicit EThreadWindow(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+    explicit EThreadWindow(const QString &message, const QString &className = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_class(className)
     {
     }
     QString Message() const { return m_message; }
+    // Empty: the error is an EThreadWindow of its own.
+    QString ClassName() const { return m_class; }
 
 private:
     QString m_message;
+    QString m_class;
 };
 
 // The silent error: a handler that throws it ends its message quietly, and a thread ended by it
@@ -110,6 +123,7 @@ enum class TCallDispath { cdNone, cdOutThread, cdInThread, cdInWindow };
 class TThreadWindow : public TThreadWindowView {
 public:
     // Frees a thread window: ends its thread (which removes the window) before the object goes.
+    // A thread that does not end within WaitTimeout() frees the object itself when it ends.
     struct Free {
         void operator()(TThreadWindow *w) const;
     };
@@ -122,7 +136,10 @@ public:
 
     // Ends the thread, which removes the window; the object stays and answers every request
     // itself from then on, as without an X server. Its state is what was last set.
-    void Finish() { StopThread(); }
+    // When the thread does not end within WaitTimeout() the object belongs to the thread from
+    // then on (it frees itself when the thread ends): the caller must release its pointer
+    // without freeing it and not touch it again; this throws the time-out error.
+    void Finish();
 
     // A request to the window thread; from that thread itself (or when no thread runs) it is
     // handled at once. Returns the message's Result: 1 understood, 0 not, -1 no answer.
@@ -189,6 +206,13 @@ public:
     void SetIntervalAlphaShow(int v) { fPlain.IntervalAlphaShow = v; }
     bool Enabled() const { return fPlain.Enabled; }
     void SetEnabled(bool v) { fPlain.Enabled = v; }
+    // Taken up when the window is next made: the X window whose monitor the window's default
+    // place is on (0: the primary monitor), and the program's scale (device pixels per pixel
+    // of the window's layout).
+    uint32_t MainWindow() const { return fPlain.MainWindow; }
+    void SetMainWindow(uint32_t w) { fPlain.MainWindow = w; }
+    double Scale() const { return fPlain.Scale; }
+    void SetScale(double s) { fPlain.Scale = s > 0 ? s : 1.0; }
 
     // The description of a font, or the desktop default of the kind when none is given.
     static QFont GetFontIndirect(const QFont *Font, TDefaultFont DefaultFont);
@@ -217,8 +241,6 @@ protected:
     // Starts the thread. Called by Show once the object is whole. It does not wait for the thread
     // to be ready (its X connection takes a while): the first request waits instead.
     void AfterConstruction();
-    // Ends the thread; called before any part of the object is destroyed.
-    void BeforeDestruction();
     template <class T, class... A>
     static Ptr<T> Make(A &&...args)
     {
@@ -239,12 +261,20 @@ protected:
     virtual void CheckChanges(TUpdateAreas &Areas);
 
 private:
-    struct TMsg {
-        uint32_t hwnd = 0;
-        uint32_t message = WM_NULL;
-        uintptr_t wParam = 0;
-        intptr_t lParam = 0;
-        uint64_t request = 0;  // serial of a caller's request, 0 for anything else
+    using TMsg = TQueuedMessage;
+    // A request with copies of what its message points to (twproperties.cpp).
+    class TPropRequest : public TChannelRequest {
+    public:
+        using TChannelRequest::TChannelRequest;
+        ~TPropRequest() override;
+        std::u16string Text;
+        TRect Rect;
+        QImage Image;
+        QFont Font;
+        TPropBuffer Buffer;
+        std::vector<char> Bytes;
+        bool Allocating = false;  // the window thread allocates the answer's buffer
+        QImage IconCopy;          // a read of Icon: the picture, copied by the window thread
     };
     struct TTimer {
         uint32_t hwnd;
@@ -263,15 +293,18 @@ private:
         std::atomic<int> IntervalAlphaShow{1000};
         std::atomic<bool> Enabled{true};
         std::atomic<bool> Canceled{false};
+        std::atomic<uint32_t> MainWindow{0};
+        std::atomic<double> Scale{1.0};
     };
+    enum class TStop { Ended, Orphaned };
 
-    // Thread side.
+    // Thread side (threadwindow.cpp).
     void ThreadMain();
     void Execute();
     bool PumpOne();
-    TMsg GetMessage();
-    void PostThreadMessage(const TMsg &m);
-    intptr_t ProcessMessage(const TMsg &m, bool direct);
+    TMsg GetMessage(std::shared_ptr<TChannelRequest> &request);
+    void PostThreadMessage(const TMsg &m) { fChannel.Post(m); }
+    intptr_t ProcessMessage(const TMsg &m, TChannelRequest *request);
     void WindowProc(TMessage &Msg);
     bool Dispatch(TMessage &Msg);
     void TranslateXEvents();
@@ -283,8 +316,9 @@ private:
     void InvalidateAll();
     void ApplyOpacity(int alpha);
     void ApplyBounds(const TRect &r);
+    TRect DeviceRect(const TRect &r) const;
 
-    // Handlers.
+    // Handlers (twproperties.cpp: the property table; threadwindow.cpp: the rest).
     void WMGetWindowProp(TMessage &Msg);
     void WMSetWindowProp(TMessage &Msg);
     void WMEraseBkgnd(TMessage &Msg);
@@ -296,11 +330,15 @@ private:
     void SetCanceledInThread(bool c);
 
     // Caller side.
+    // A request owns copies of what its message points to, so that a caller that stops waiting
+    // leaves the window thread nothing of its own to write into (twproperties.cpp).
+    static std::shared_ptr<TPropRequest> MarshalRequest(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+    static void CopyAnswerBack(TPropRequest &request, intptr_t LParam);
+    // Perform; the request is kept in `sent` when it went to the window thread.
+    intptr_t PerformRequest(uint32_t Msg, uintptr_t WParam, intptr_t LParam, std::shared_ptr<TPropRequest> &sent);
     bool HandledDirectly();
-    bool WaitBusy(bool putBack, intptr_t *answer = nullptr);
-    intptr_t AwaitAnswer(uint64_t serial);
     intptr_t DirectMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
-    void StopThread();
+    TStop StopThread();
     void ReportThreadError();
     intptr_t SetProp(uint16_t prop, uint16_t sub, intptr_t value);
     bool GetProp(uint16_t prop, uint16_t sub, void *out, int size);
@@ -309,36 +347,34 @@ private:
     static QFont FontFromDescription(const QString &d);
     QFont FontOf(int kind) const;
 
-    // Synchronisation: one lock for the two events, the queue and the few shared fields below.
-    mutable TEventGroup fSync;
-    TEvent fBusy{fSync, false, false};
-    TEvent fHandleCreated{fSync, true, true};
-    std::deque<TMsg> fQueue;
-    bool fThreadRunning = false;     // under fSync.Lock
-    bool fFinished = false;          // under fSync.Lock
-    bool fErrorReported = false;     // under fSync.Lock
-    intptr_t fRequestResult = -1;    // under fSync.Lock
-    uint64_t fRequestSerial = 0;     // under fSync.Lock: last request posted
-    uint64_t fCompletedSerial = 0;   // under fSync.Lock: last request answered
-    QString fTextError;              // under fSync.Lock once the thread has ended
+    TRequestChannel fChannel;
+    // Guards the few fields below that callers read while the thread runs.
+    mutable std::mutex fStateLock;
+    QString fTextError;              // once the thread has ended
     QString fErrorClass;
-    TRect fWindowRect;               // under fSync.Lock
-    TRect fClientRect;               // under fSync.Lock
-    TPaintStats fStats;              // under fSync.Lock
+    bool fErrorReported = false;
+    TRect fWindowRect;
+    TRect fClientRect;
+    TPaintStats fStats;
+    QString fFontDesc[3];            // descriptions of the three fonts
+    QImage *fIconAnswer = nullptr;   // window thread: where a read of Icon copies the picture
+
+    // Ending the thread: one caller at a time; whether the object went to the thread.
+    std::mutex fStopLock;
+    std::mutex fLifeLock;
+    bool fThreadDone = false;        // under fLifeLock
+    bool fOrphaned = false;          // under fLifeLock
 
     std::thread fThread;
-    std::thread::id fThreadId;
+    std::atomic<bool> fStarted{false};
     std::atomic<bool> fTerminated{false};
     std::atomic<uint32_t> fWND{0};
     std::atomic<uint32_t> fShowTick{0};
     std::atomic<TCallDispath> fCallDispath{TCallDispath::cdNone};
     TPlainFields fPlain;
-    QString fFontDesc[3];            // descriptions of the three fonts, readable from any thread
 
     // Window-thread state.
     TXcbWindowSystem fX;
-    bool fDisplayChecked = false;
-    bool fReady = false;
     bool fVisible = true;
     uint32_t fHandleCreatedTick = 0;
     uintptr_t fTimer = 0;
@@ -353,6 +389,7 @@ private:
     QString fOldTimeText;
     QRegion fUpdateRegion;   // waiting to be painted
     QRegion fPaintRegion;    // being painted
-    QRegion fExposed;        // to be copied again from the image
+    QRegion fExposed;        // to be copied again from the image (device pixels)
     QImage fBackBuffer;
+    bool fRaise = false;     // another window went up: come back on top
 };

@@ -2,13 +2,18 @@
 
 #include "ui/threadwindow.h"
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,9 +24,46 @@ constexpr uint32_t kMouseEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_B
 int Shift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
 int Bits(uint32_t mask) { return __builtin_popcount(mask); }
 
+template <class R>
+struct Reply {
+    R *r;
+    ~Reply() { free(r); }
+    R *operator->() const { return r; }
+    explicit operator bool() const { return r != nullptr; }
+};
+
+// The connection the last window thread was done with, kept for the next one.
+struct Spare {
+    std::mutex lock;
+    std::string display;
+    std::unique_ptr<TXcbWindowSystem> x;
+};
+Spare &TheSpare()
+{
+    static Spare s;
+    return s;
+}
+
 }  // namespace
 
-TXcbWindowSystem::~TXcbWindowSystem() { Close(); }
+TXcbWindowSystem::~TXcbWindowSystem()
+{
+    if (m_conn)
+        xcb_disconnect(m_conn);  // the server destroys whatever this connection still owns
+}
+
+void TXcbWindowSystem::SwapWith(TXcbWindowSystem &o)
+{
+    std::swap(m_conn, o.m_conn);
+    std::swap(m_screen, o.m_screen);
+    std::swap(m_gc, o.m_gc);
+    std::swap(m_bitsPerPixel, o.m_bitsPerPixel);
+    std::swap(m_scanlinePad, o.m_scanlinePad);
+    std::swap(m_lsbFirst, o.m_lsbFirst);
+    std::swap(m_masks, o.m_masks);
+    std::swap(m_atoms, o.m_atoms);
+    std::swap(m_randr, o.m_randr);
+}
 
 bool TXcbWindowSystem::Open()
 {
@@ -29,6 +71,29 @@ bool TXcbWindowSystem::Open()
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display)
         return false;
+    {
+        Spare &spare = TheSpare();
+        std::lock_guard lock(spare.lock);
+        if (spare.x && spare.display == display) {
+            SwapWith(*spare.x);
+            spare.x.reset();
+        }
+    }
+    if (m_conn) {
+        // What came for the windows of before is of no interest; a server that has gone in
+        // the meantime shows here.
+        while (xcb_generic_event_t *ev = xcb_poll_for_event(m_conn))
+            free(ev);
+        if (IsOpen())
+            return true;
+        xcb_disconnect(m_conn);
+        m_conn = nullptr;
+    }
+    return Connect(display);
+}
+
+bool TXcbWindowSystem::Connect(const char *display)
+{
     int screenNumber = 0;
     m_conn = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(m_conn)) {
@@ -56,7 +121,14 @@ bool TXcbWindowSystem::Open()
             }
     m_gc = xcb_generate_id(m_conn);
     xcb_create_gc(m_conn, m_gc, m_screen->root, 0, nullptr);
+    // Windows shown or raised by anyone: the notice goes back on top of them.
+    const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_conn, m_screen->root, XCB_CW_EVENT_MASK, &rootEvents);
+    const auto randr = xcb_randr_query_version(m_conn, 1, 5);
     InternAtoms();
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_conn, &xcb_randr_id);
+    Reply<xcb_randr_query_version_reply_t> v{xcb_randr_query_version_reply(m_conn, randr, nullptr)};
+    m_randr = ext && ext->present && v && (v->major_version > 1 || v->minor_version >= 5);
     return IsOpen();
 }
 
@@ -64,19 +136,69 @@ void TXcbWindowSystem::Close()
 {
     if (!m_conn)
         return;
-    xcb_disconnect(m_conn);  // the server destroys whatever this connection still owns
-    m_conn = nullptr;
-    m_screen = nullptr;
+    const char *display = std::getenv("DISPLAY");
+    if (!IsOpen() || !display) {
+        xcb_disconnect(m_conn);
+        m_conn = nullptr;
+        m_screen = nullptr;
+        return;
+    }
+    xcb_flush(m_conn);
+    auto kept = std::make_unique<TXcbWindowSystem>();
+    kept->SwapWith(*this);
+    std::unique_ptr<TXcbWindowSystem> older;
+    {
+        Spare &spare = TheSpare();
+        std::lock_guard lock(spare.lock);
+        older = std::move(spare.x);
+        spare.x = std::move(kept);
+        spare.display = display;
+    }
 }
 
 bool TXcbWindowSystem::IsOpen() const { return m_conn && !xcb_connection_has_error(m_conn); }
 
-void TXcbWindowSystem::ReadMetrics(TWMetrics &m) const
+void TXcbWindowSystem::ReadMetrics(TWMetrics &m, uint32_t mainWindow, double scale) const
 {
-    if (!m_screen)
+    if (!m_screen || !IsOpen())
         return;
-    m.ScreenWidth = m.WorkWidth = m_screen->width_in_pixels;
-    m.ScreenHeight = m.WorkHeight = m_screen->height_in_pixels;
+    QRect area(0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels);
+    if (m_randr) {
+        const auto monitors = xcb_randr_get_monitors(m_conn, m_screen->root, 1);
+        std::optional<QPoint> middle;
+        if (mainWindow) {
+            const auto g = xcb_get_geometry(m_conn, mainWindow);
+            Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(m_conn, g, nullptr)};
+            if (geometry) {
+                const auto t = xcb_translate_coordinates(m_conn, mainWindow, m_screen->root,
+                                                         int16_t(geometry->width / 2), int16_t(geometry->height / 2));
+                Reply<xcb_translate_coordinates_reply_t> at{xcb_translate_coordinates_reply(m_conn, t, nullptr)};
+                if (at)
+                    middle = QPoint(at->dst_x, at->dst_y);
+            }
+        }
+        Reply<xcb_randr_get_monitors_reply_t> r{xcb_randr_get_monitors_reply(m_conn, monitors, nullptr)};
+        std::optional<QRect> under, primary, first;
+        for (auto it = r ? xcb_randr_get_monitors_monitors_iterator(r.r) : xcb_randr_monitor_info_iterator_t{};
+             r && it.rem; xcb_randr_monitor_info_next(&it)) {
+            const QRect q(it.data->x, it.data->y, it.data->width, it.data->height);
+            if (q.isEmpty())
+                continue;
+            if (!first)
+                first = q;
+            if (it.data->primary && !primary)
+                primary = q;
+            if (middle && q.contains(*middle) && !under)
+                under = q;
+        }
+        if (const auto chosen = under ? under : primary ? primary : first)
+            area = *chosen;
+    }
+    const auto logical = [&](int v) { return int(v / scale); };
+    m.WorkLeft = logical(area.x());
+    m.WorkTop = logical(area.y());
+    m.ScreenWidth = m.WorkWidth = logical(area.width());
+    m.ScreenHeight = m.WorkHeight = logical(area.height());
 }
 
 void TXcbWindowSystem::InternAtoms()
@@ -95,18 +217,28 @@ void TXcbWindowSystem::InternAtoms()
     }
 }
 
-uint32_t TXcbWindowSystem::CreateWindow(const TRect &r, bool acceptMouse)
+uint32_t TXcbWindowSystem::PixelOf(TColor c) const
+{
+    uint32_t v = 0;
+    const int ch[3] = {qRed(c), qGreen(c), qBlue(c)};
+    for (int k = 0; k < 3; ++k)
+        v |= (uint32_t(ch[k]) >> (8 - std::min(8, Bits(m_masks[k])))) << Shift(m_masks[k]);
+    return v;
+}
+
+uint32_t TXcbWindowSystem::CreateWindow(const TRect &r, bool acceptMouse, TColor background)
 {
     if (!IsOpen())
         throw EThreadWindow(QStringLiteral("X: немає з’єднання з сервером"));
     const uint32_t w = xcb_generate_id(m_conn);
-    // No background: every pixel comes from the window's own image, so nothing flickers.
-    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1, 1, kBaseEvents | (acceptMouse ? kMouseEvents : 0)};
+    // The server fills a newly shown window with its background colour until the first
+    // picture is put, instead of showing what lay beneath.
+    const uint32_t values[] = {PixelOf(background), 1, 1, kBaseEvents | (acceptMouse ? kMouseEvents : 0)};
     xcb_void_cookie_t c = xcb_create_window_checked(
         m_conn, XCB_COPY_FROM_PARENT, w, m_screen->root, int16_t(r.Left), int16_t(r.Top),
         uint16_t(std::max(1, r.Width())), uint16_t(std::max(1, r.Height())), 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
-        XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER | XCB_CW_EVENT_MASK, values);
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER | XCB_CW_EVENT_MASK, values);
     if (xcb_generic_error_t *e = xcb_request_check(m_conn, c)) {
         const int code = e->error_code;
         free(e);
@@ -136,6 +268,15 @@ void TXcbWindowSystem::Map(uint32_t w)
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(m_conn, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_map_window(m_conn, w);
+    xcb_flush(m_conn);
+}
+
+void TXcbWindowSystem::Raise(uint32_t w)
+{
+    if (!IsOpen() || !w)
+        return;
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_conn, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_flush(m_conn);
 }
 
@@ -276,6 +417,22 @@ bool TXcbWindowSystem::PollEvent(Event &e)
             e.kind = Event::Hidden;
             e.window = reinterpret_cast<xcb_unmap_notify_event_t *>(ev)->window;
             break;
+        case XCB_MAP_NOTIFY: {
+            auto *m = reinterpret_cast<xcb_map_notify_event_t *>(ev);
+            if (m_screen && m->event == m_screen->root) {
+                e.kind = Event::Covered;
+                e.window = m->window;
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            auto *c = reinterpret_cast<xcb_configure_notify_event_t *>(ev);
+            if (m_screen && c->event == m_screen->root) {
+                e.kind = Event::Covered;
+                e.window = c->window;
+            }
+            break;
+        }
         case XCB_DESTROY_NOTIFY:
             e.kind = Event::Hidden;
             e.window = reinterpret_cast<xcb_destroy_notify_event_t *>(ev)->window;

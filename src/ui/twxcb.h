@@ -1,9 +1,10 @@
 #pragma once
 
-// The thread window's window-system side on X11: one connection per window thread, opened by
-// that thread and used by it alone. The window is override-redirect (always on top, never
-// focused, never on a task bar), titled "WaitNew", and takes its opacity through the
-// compositor's opacity property.
+// The thread window's window-system side on X11: one connection per window thread, used by
+// that thread alone. A connection a thread is done with is kept for the next window thread
+// (the pickers show two notices in a row), not closed. The window is override-redirect (never
+// focused, never on a task bar), kept above the other windows while it shows, titled
+// "WaitNew", and takes its opacity through the compositor's opacity property.
 
 #include "core/threadwindow/twtypes.h"
 
@@ -30,12 +31,16 @@ public:
     void Close();
     // False also once the connection has broken.
     bool IsOpen() const;
-    // Fills in the screen sizes of the primary screen.
-    void ReadMetrics(TWMetrics &m) const;
+    // Fills in the monitor the window belongs on, in pixels of the window's layout (device
+    // pixels / scale): the RandR monitor under the middle of the main window, else the primary
+    // one, else the whole screen.
+    void ReadMetrics(TWMetrics &m, uint32_t mainWindow, double scale) const;
 
-    // Makes the window (not yet mapped). Throws EThreadWindow with the server's error.
-    uint32_t CreateWindow(const TRect &r, bool acceptMouse);
+    // Makes the window (not yet mapped), filled with the background colour until its picture
+    // comes. Throws EThreadWindow with the server's error.
+    uint32_t CreateWindow(const TRect &r, bool acceptMouse, TColor background);
     void Map(uint32_t w);
+    void Raise(uint32_t w);
     void Destroy(uint32_t w);
     void SetOpacity(uint32_t w, int alpha);       // 0..255
     void MoveResize(uint32_t w, const TRect &r);
@@ -47,7 +52,8 @@ public:
     void Flush();
 
     struct Event {
-        enum Kind { None, ButtonDown, ButtonUp, Exposed, Hidden } kind = None;
+        // Covered: another top-level window was shown or restacked (window: that one).
+        enum Kind { None, ButtonDown, ButtonUp, Exposed, Hidden, Covered } kind = None;
         uint32_t window = 0;
         QPoint pos;      // button events: window coordinates
         QRect area;      // exposed part
@@ -60,6 +66,9 @@ private:
                   aStateSkipTaskbar, aStateSkipPager, aPid, AtomCount };
     // All atoms at once when connecting: one round trip instead of one per atom.
     void InternAtoms();
+    bool Connect(const char *display);
+    void SwapWith(TXcbWindowSystem &o);
+    uint32_t PixelOf(TColor c) const;
     void PutRows(uint32_t w, const QImage &img, const QRect &r);
 
     xcb_connection_t *m_conn = nullptr;
@@ -70,4 +79,5 @@ private:
     bool m_lsbFirst = true;
     uint32_t m_masks[3] = {0, 0, 0};
     uint32_t m_atoms[AtomCount] = {};
+    bool m_randr = false;    // RandR 1.5: monitors
 };

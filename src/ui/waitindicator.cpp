@@ -3,6 +3,8 @@
 #include "core/dm.h"
 #include "ui/cwindowthread.h"
 
+#include <exception>
+
 namespace {
 
 // What the data module stores for wtWait; every other property keeps its default.
@@ -52,28 +54,29 @@ TCWindowThread *CreateWtWait(QObject *owner)
 void TDM::InitWtWaitNotEnabled(const QString &aText)
 {
     TCWindowThread &w = WtWait(this);
-    try {
-        w.SetCanceled(false);
-        w.SetEnabled(false);
-        w.SetText(aText);
-        w.SetPercent(0);
-        w.SetVisible(true);
-    } catch (const EThreadWindow &) {
-        // The notice is an aid: without it the operation still runs.
-    }
+    w.SetCanceled(false);
+    w.SetEnabled(false);
+    w.SetText(aText);
+    w.SetPercent(0);
+    w.SetVisible(true);
 }
 
 void TDM::ResetWtWait()
 {
     TCWindowThread &w = WtWait(this);
+    // The settings are put back even when hiding fails (the window is let go all the same);
+    // the error then passes on.
+    std::exception_ptr failure;
     try {
         w.SetVisible(false);
     } catch (const EThreadWindow &) {
-        // The window is freed all the same; its state is what was set last.
+        failure = std::current_exception();
     }
     w.SetEnabled(false);
     w.SetCanceled(false);
     w.SetPercent(-1);
     w.SetTotalTimeSec(100);
     w.SetText(QStringLiteral("Дочекайтеся завершення операції"));
+    if (failure)
+        std::rethrow_exception(failure);
 }

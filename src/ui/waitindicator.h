@@ -7,8 +7,9 @@
 //   ... filter the directory ...
 //   DM->ResetWtWait();            // also when the operation fails
 // Both make wtWait on first use. While it shows, DM->wtWait->SetText(...) / SetPercent(0..1000)
-// change the live window. A failure of the notice window never stops the operation it
-// accompanies: these two calls let no error of it through.
+// change the live window. Errors of the window (EThreadWindow) pass through both calls;
+// ResetWtWait puts wtWait's settings back before it lets one through. A caller whose work must
+// not stop for the notice catches them (see data/waitnotice).
 
 #include <QObject>
 

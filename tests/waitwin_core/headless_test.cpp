@@ -352,3 +352,15 @@ TEST(WaitWinComponent, WindowNeedsAnOwner)
 }
 
 }  // namespace
+
+#include "waitwin_core/callers.h"
+
+namespace {
+
+TEST_F(ThreadWindowRequests, EveryCallerGetsItsOwnAnswer)
+{
+    auto w = waitwin_test::EchoWindow::Show();
+    EXPECT_EQ(waitwin_test::WrongAnswers(*w, 4, 600), 0);
+}
+
+}  // namespace

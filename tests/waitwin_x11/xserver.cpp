@@ -1,4 +1,5 @@
 #include "xserver.h"
+#include "xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -22,54 +23,6 @@ extern char **environ;
 namespace xtest {
 
 namespace {
-
-// Starts Xvfb and learns its display number from -displayfd. Returns the pid, 0 on failure.
-pid_t StartXvfb(std::string &display)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return 0;
-    }
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return 0;
-    }
-    display = ":" + number;
-    return pid;
-}
-
-void StopXvfb(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
 
 // A server for the program. One connection stays open throughout: an X server resets itself
 // when its last client leaves, and refuses connections meanwhile.
@@ -124,15 +77,21 @@ namespace {
 const bool kRegistered = (EnsureDisplay(), true);
 }  // namespace
 
-PrivateXvfb::PrivateXvfb()
+PrivateXvfb::PrivateXvfb(const char *screen)
 {
     if (const char *d = std::getenv("DISPLAY")) {
         m_hadDisplay = true;
         m_savedDisplay = d;
     }
-    m_pid = StartXvfb(m_display);
+    m_pid = StartXvfb(m_display, screen);
     if (m_pid)
         setenv("DISPLAY", m_display.c_str(), 1);
+}
+
+void PrivateXvfb::Signal(int sig) const
+{
+    if (m_pid > 0)
+        kill(m_pid, sig);
 }
 
 PrivateXvfb::~PrivateXvfb()
@@ -253,6 +212,29 @@ void XConn::Unmap(uint32_t w)
     xcb_unmap_window(m_conn, w);
     Sync();
 }
+
+uint32_t XConn::MapWindow(const QRect &r)
+{
+    const uint32_t w = xcb_generate_id(m_conn);
+    const uint32_t values[] = {m_screen->black_pixel, 1};
+    xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, w, m_screen->root, int16_t(r.x()), int16_t(r.y()),
+                      uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      m_screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(m_conn, w);
+    Sync();
+    return w;
+}
+
+std::vector<uint32_t> XConn::Stack()
+{
+    Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, m_screen->root), nullptr)};
+    if (!r)
+        return {};
+    const xcb_window_t *c = xcb_query_tree_children(r.r);
+    return std::vector<uint32_t>(c, c + xcb_query_tree_children_length(r.r));
+}
+
+uint32_t XConn::ClientOf(uint32_t id) const { return id & ~xcb_get_setup(m_conn)->resource_id_mask; }
 
 void XConn::WatchRoot()
 {

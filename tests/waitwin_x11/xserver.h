@@ -23,10 +23,13 @@ namespace xtest {
 // An Xvfb of the test's own, on a free display number; DISPLAY points to it while it runs.
 class PrivateXvfb {
 public:
-    PrivateXvfb();
+    // screen: Xvfb's "WxHxD" of screen 0.
+    explicit PrivateXvfb(const char *screen = "1280x1024x24");
     ~PrivateXvfb();
     bool Running() const { return m_pid > 0; }
     const std::string &Display() const { return m_display; }
+    // Signals the server: SIGSTOP stalls it, SIGCONT lets it go on, SIGKILL ends it.
+    void Signal(int sig) const;
 
 private:
     pid_t m_pid = 0;
@@ -58,6 +61,13 @@ public:
     // A synthetic left-button event at window coordinates, as the server would send it.
     void Button(uint32_t w, bool press, int x, int y);
     void Unmap(uint32_t w);
+    // A plain top-level window of the test's own, mapped; override-redirect, so no window
+    // manager is needed for it to appear where asked.
+    uint32_t MapWindow(const QRect &r);
+    // The root's children from the bottom of the stack to the top.
+    std::vector<uint32_t> Stack();
+    // The part of a resource id that names the client (the connection) that made it.
+    uint32_t ClientOf(uint32_t id) const;
     // Windows created on the root since the last call (needs WatchRoot first).
     void WatchRoot();
     std::vector<QRect> CreatedSinceLastCall();

@@ -96,7 +96,7 @@ void TThreadWindowView::CalcDefaultRect(TRect &Rect)
     int h = std::max(fIconSize, t.height()) + 16;
     if (fPercent >= 0)
         h += 16;
-    Rect = {(W - w) / 2, (H - h) / 2, (W + w) / 2, (H + h) / 2};
+    Rect = TRect{(W - w) / 2, (H - h) / 2, (W + w) / 2, (H + h) / 2}.Moved(fMetrics.WorkLeft, fMetrics.WorkTop);
     if (fEnabled)
         Rect.Bottom += LineSize(fFont, ThreadWindowTexts::Cancel()).height() + 12;
     if (!fCaption.isEmpty())

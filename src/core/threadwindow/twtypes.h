@@ -91,12 +91,15 @@ enum class TSysColor {
     clHotLight,
 };
 
-// Sizes the window takes from the desktop. The window-system side fills in the screen; the
-// rest are the desktop's standard metrics.
+// Sizes the window takes from the desktop, in pixels of the window's layout. The window-system
+// side fills in the screen (the monitor the window belongs on); the rest are the desktop's
+// standard metrics.
 struct TWMetrics {
-    int ScreenWidth = 1024;          // primary screen
+    int ScreenWidth = 1024;          // the monitor
     int ScreenHeight = 768;
-    int WorkWidth = 1024;            // full-screen client area of the primary screen
+    int WorkLeft = 0;                // where the monitor's area begins on the whole screen
+    int WorkTop = 0;
+    int WorkWidth = 1024;            // full-screen client area of the monitor
     int WorkHeight = 768;
     int SmallCaptionHeight = 17;     // height of a tool window's caption band
     int IconSize = 32;               // the system icon size

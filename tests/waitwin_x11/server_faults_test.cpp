@@ -1,0 +1,150 @@
+// The thread window against an X server that misbehaves: several callers while it ticks, a
+// server that stalls, a server that dies. No caller may get another's answer, wait without
+// bound, hang or crash.
+
+#include "xserver.h"
+
+#include "ui/cwindowthread.h"
+#include "waitwin_core/callers.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using xtest::WaitUntil;
+using Clock = std::chrono::steady_clock;
+
+TEST(WaitWinCallers, EveryCallerGetsItsOwnAnswerWhileTheWindowTicks)
+{
+    xtest::XConn x;
+    ASSERT_TRUE(x.Ok());
+    auto w = waitwin_test::EchoWindow::Show();
+    w->SetInterval(0);
+    w->SetIntervalAlphaShow(60000);   // fading all the time: every tick paints and talks to X
+    w->SetStartTime(DateTimeNow());
+    w->SetTotalTime(100.0 / 86400);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(w->WND()); }));
+    EXPECT_EQ(waitwin_test::WrongAnswers(*w, 4, 300), 0);
+}
+
+// Lets a stalled server go on after a while, so that a call which waits for it ends anyway.
+class Watchdog {
+public:
+    Watchdog(const xtest::PrivateXvfb &server, std::chrono::milliseconds after)
+        : m_thread([this, &server, after] {
+              std::unique_lock lock(m_lock);
+              m_cv.wait_for(lock, after, [this] { return m_done; });
+              server.Signal(SIGCONT);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_done = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_cv;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+class WaitWinBadServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Running()) << "cannot start Xvfb";
+        ASSERT_TRUE(x.Ok());
+        TThreadWindow::SetWaitTimeout(kBound);
+    }
+    void TearDown() override { TThreadWindow::SetWaitTimeout(20000ms); }
+
+    // A call ends, with its result or with the time-out error, within the wait bound (and a
+    // margin for a loaded machine).
+    template <class F>
+    void Bounded(const char *what, F f)
+    {
+        const auto t0 = Clock::now();
+        try {
+            f();
+        } catch (const EThreadWindow &e) {
+            EXPECT_EQ(e.Message(), TThreadWindow::TimeOutText()) << what;
+        }
+        EXPECT_LT(Clock::now() - t0, kBound + 700ms) << what;
+    }
+
+    static constexpr std::chrono::milliseconds kBound{300};
+    xtest::PrivateXvfb server;
+    xtest::XConn x;
+};
+
+TEST_F(WaitWinBadServer, AStalledServerHoldsNoCallerBeyondItsBound)
+{
+    TCWindowThread wt;
+    wt.SetInterval(0);
+    wt.SetAlphaShow(true);
+    wt.SetVisible(true);
+    wt.Window()->SetIntervalAlphaShow(60000);  // its ticks talk to the server all along
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(wt.Window()->WND()); }));
+    const uint32_t wnd = wt.Window()->WND();
+    auto plain = TThreadWindow::Show();
+    plain->SetInterval(0);
+    plain->SetIntervalAlphaShow(60000);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(plain->WND()); }));
+
+    server.Signal(SIGSTOP);
+    {
+        Watchdog watchdog(server, 4s);
+        std::this_thread::sleep_for(100ms);  // the window threads run into the stopped server
+        Bounded("Text", [&] { wt.SetText(QStringLiteral("Персоналізація довідника")); });
+        Bounded("Visible", [&] { (void)wt.Visible(); });
+        Bounded("BoundsRect", [&] { (void)wt.BoundsRect(); });
+        Bounded("hide", [&] { wt.SetVisible(false); });
+        EXPECT_EQ(wt.Window(), nullptr);
+        Bounded("destroy", [&] { plain.reset(); });
+        Bounded("show again", [&] { wt.SetVisible(true); });
+        Bounded("hide again", [&] { wt.SetVisible(false); });
+    }
+    server.Signal(SIGCONT);
+    // The thread left behind cleans up by itself once the server answers again.
+    x.Watch(wnd);
+    EXPECT_TRUE(WaitUntil([&] { return x.Destroyed(wnd) || !x.Viewable(wnd); }));
+    wt.SetVisible(true);
+    EXPECT_TRUE(WaitUntil([&] { return wt.Window() && x.Viewable(wt.Window()->WND()); }))
+        << "the next notice appears as usual";
+}
+
+TEST_F(WaitWinBadServer, AKilledServerHangsNothingAndVisibleReadsFalse)
+{
+    TCWindowThread wt;
+    wt.SetInterval(0);
+    wt.SetVisible(true);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(wt.Window()->WND()); }));
+    auto plain = TThreadWindow::Show();
+    plain->SetInterval(0);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(plain->WND()); }));
+
+    server.Signal(SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return !wt.Visible(); }, 3s)) << "the window is gone with its server";
+    EXPECT_TRUE(WaitUntil([&] { return !plain->Visible(); }, 3s));
+    EXPECT_EQ(plain->WND(), 0u);
+    Bounded("Text", [&] { wt.SetText(QStringLiteral("Після")); });
+    EXPECT_EQ(wt.Text(), QStringLiteral("Після"));
+    Bounded("hide", [&] { wt.SetVisible(false); });
+    EXPECT_FALSE(wt.Visible());
+    Bounded("destroy", [&] { plain.reset(); });
+}
+
+}  // namespace

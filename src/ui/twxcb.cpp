@@ -63,6 +63,7 @@ void TXcbWindowSystem::SwapWith(TXcbWindowSystem &o)
     std::swap(m_masks, o.m_masks);
     std::swap(m_atoms, o.m_atoms);
     std::swap(m_randr, o.m_randr);
+    std::swap(m_display, o.m_display);
 }
 
 bool TXcbWindowSystem::Open()
@@ -89,6 +90,7 @@ bool TXcbWindowSystem::Open()
         xcb_disconnect(m_conn);
         m_conn = nullptr;
     }
+    m_display = display;
     return Connect(display);
 }
 
@@ -136,8 +138,7 @@ void TXcbWindowSystem::Close()
 {
     if (!m_conn)
         return;
-    const char *display = std::getenv("DISPLAY");
-    if (!IsOpen() || !display) {
+    if (!IsOpen()) {
         xcb_disconnect(m_conn);
         m_conn = nullptr;
         m_screen = nullptr;
@@ -152,7 +153,7 @@ void TXcbWindowSystem::Close()
         std::lock_guard lock(spare.lock);
         older = std::move(spare.x);
         spare.x = std::move(kept);
-        spare.display = display;
+        spare.display = spare.x->m_display;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 struct xcb_connection_t;
 struct xcb_screen_t;
@@ -80,4 +81,5 @@ private:
     uint32_t m_masks[3] = {0, 0, 0};
     uint32_t m_atoms[AtomCount] = {};
     bool m_randr = false;    // RandR 1.5: monitors
+    std::string m_display;   // the DISPLAY it was opened for
 };

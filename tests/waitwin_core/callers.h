@@ -28,7 +28,7 @@ struct EchoWindow : TThreadWindow {
 };
 
 // Callers threads, each making requests rounds of requests: an echo, and a read of a property
-// that nobody changes meanwhile (text, bounds, picture frame). Returns the wrong answers.
+// that nobody changes meanwhile (text, bounds, picture, picture frame). Returns the wrong answers.
 inline int WrongAnswers(EchoWindow &w, int callers, int rounds)
 {
     const QString text = QStringLiteral("Дочекайтеся завершення операції!");
@@ -44,9 +44,10 @@ inline int WrongAnswers(EchoWindow &w, int callers, int rounds)
                 const intptr_t arg = intptr_t(c) * 100000 + i;
                 try {
                     wrong += w.Perform(EchoWindow::kEcho, 0, arg) != EchoWindow::Answer(arg);
-                    switch (i % 3) {
+                    switch (i % 4) {
                     case 0: wrong += w.Text() != text; break;
                     case 1: wrong += w.BoundsRect() != bounds; break;
+                    case 2: wrong += w.Icon().isNull(); break;
                     default: wrong += w.IconIndex() != 7; break;
                     }
                 } catch (const EThreadWindow &) {

@@ -364,3 +364,71 @@ TEST_F(ThreadWindowRequests, EveryCallerGetsItsOwnAnswer)
 }
 
 }  // namespace
+
+#include "data/waitnotice.h"
+
+namespace {
+
+TEST_F(ThreadWindowRequests, TwoCallersEndingTheThreadAtOnce)
+{
+    auto w = TThreadWindow::Show();
+    w->SetText(QStringLiteral("Живе"));
+    std::thread a([&] { w->Finish(); }), b([&] { w->Finish(); });
+    a.join();
+    b.join();
+    EXPECT_EQ(w->Text(), QStringLiteral("Живе")) << "answered by the object itself";
+}
+
+// A window freed from inside its own thread, by a handler of its own.
+struct SelfFreeingWindow : TThreadWindow {
+    static constexpr uint32_t kFreeYourself = WM_USER + 11;
+    static inline std::atomic<bool> freed{false};
+    explicit SelfFreeingWindow(const QString &m) : TThreadWindow(m) {}
+    static Ptr<SelfFreeingWindow> Show() { return Make<SelfFreeingWindow>(QString()); }
+    Ptr<SelfFreeingWindow> *holder = nullptr;
+    void DoMessage(TMessage &Msg) override
+    {
+        if (Msg.Msg == kFreeYourself) {
+            holder->reset();
+            Msg.Result = 1;
+        }
+    }
+    void DoDestroy() override { freed = true; }
+};
+
+TEST_F(ThreadWindowRequests, FreedFromItsOwnThreadItEndsItself)
+{
+    auto w = SelfFreeingWindow::Show();
+    w->holder = &w;
+    SelfFreeingWindow *raw = w.get();
+    EXPECT_EQ(raw->Perform(SelfFreeingWindow::kFreeYourself, 0, 0), 1);
+    EXPECT_EQ(w, nullptr);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!SelfFreeingWindow::freed && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(SelfFreeingWindow::freed) << "the thread frees the object when it ends";
+}
+
+TEST_F(ThreadWindowRequests, TheIndicatorLetsErrorsThroughAndTheNoticeStopsNothing)
+{
+    TDM dm;
+    dm.wtWait = CreateWtWait(&dm);
+    dm.wtWait->SetClassWindow([](TCWindowThread *, const QString &) -> TCWindowThread::TWindowPtr {
+        throw EThreadWindow(TThreadWindow::TimeOutText());
+    });
+    try {
+        dm.InitWtWaitNotEnabled(QStringLiteral("Завантаження довідника"));
+        FAIL() << "the window's error must pass through";
+    } catch (const EThreadWindow &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Время ожидания истекло"));
+    }
+    TDM *const saved = DM;
+    DM = &dm;
+    EXPECT_NO_THROW(WaitNotice::Scope notice(QStringLiteral("Персоналізація довідника")));
+    DM = saved;
+    dm.ResetWtWait();
+    EXPECT_EQ(dm.wtWait->Percent(), -1);
+    EXPECT_EQ(dm.wtWait->Text(), QStringLiteral("Дочекайтеся завершення операції"));
+}
+
+}  // namespace

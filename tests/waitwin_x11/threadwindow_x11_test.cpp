@@ -303,4 +303,25 @@ TEST_F(ThreadWindowX11Mouse, CancelButton)
     EXPECT_LT(edge(), Luma(face)) << "a cancelled button stays pressed";
 }
 
+// A window whose creation fails: the thread stops, and its report names the error's own class
+// behind the "ShowWND:" it was raised again with.
+struct FailingCreationWindow : TThreadWindow {
+    explicit FailingCreationWindow(const QString &m) : TThreadWindow(m) {}
+    static Ptr<FailingCreationWindow> Show() { return Make<FailingCreationWindow>(QString()); }
+    void DoWindowCreated(uint32_t) override { throw std::logic_error("no room"); }
+};
+
+TEST_F(ThreadWindowX11, AFailedCreationIsReportedWithItsClass)
+{
+    auto w = FailingCreationWindow::Show();
+    w->SetInterval(0);
+    ASSERT_TRUE(WaitUntil([&] { return !w->ThreadError().isEmpty(); }));
+    try {
+        w->SetText(QStringLiteral("x"));
+        FAIL() << "the thread's error must reach the caller";
+    } catch (const EThreadWindow &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Во время работы потока возникла ошибка std::logic_error\r\nShowWND:\r\nno room"));
+    }
+}
+
 }  // namespace

@@ -11,7 +11,10 @@ TRequestChannel::Outcome TRequestChannel::Call(const std::shared_ptr<TChannelReq
     if (m_closed)
         return Outcome::Closed;
     m_queue.push_back({request->Message, request});
+    // Woken outside the lock, so the window thread does not wake only to wait for it.
+    lock.unlock();
     m_queued.notify_one();
+    lock.lock();
     const bool ended = m_changed.wait_until(lock, deadline, [&] { return request->m_answered || m_closed; });
     if (request->m_answered) {
         result = request->m_result;
@@ -26,8 +29,10 @@ TRequestChannel::Outcome TRequestChannel::Call(const std::shared_ptr<TChannelReq
 
 void TRequestChannel::Post(const TQueuedMessage &m)
 {
-    std::lock_guard lock(m_lock);
-    m_queue.push_back({m, nullptr});
+    {
+        std::lock_guard lock(m_lock);
+        m_queue.push_back({m, nullptr});
+    }
     m_queued.notify_one();
 }
 
@@ -50,9 +55,12 @@ void TRequestChannel::WaitForMessage(Clock::time_point until)
 
 void TRequestChannel::Answer(TChannelRequest &request, intptr_t result)
 {
-    std::lock_guard lock(m_lock);
-    request.m_result = result;
-    request.m_answered = true;
+    {
+        std::lock_guard lock(m_lock);
+        request.m_result = result;
+        request.m_answered = true;
+    }
+    // The channel outlives every answer: its owner goes only once the answering thread has.
     m_changed.notify_all();
 }
 

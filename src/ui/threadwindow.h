@@ -298,7 +298,7 @@ private:
     };
     enum class TStop { Ended, Orphaned };
 
-    // Thread side (threadwindow.cpp).
+    // Thread side (threadwindow.cpp; painting and moving in twwindow.cpp).
     void ThreadMain();
     void Execute();
     bool PumpOne();
@@ -318,7 +318,7 @@ private:
     void ApplyBounds(const TRect &r);
     TRect DeviceRect(const TRect &r) const;
 
-    // Handlers (twproperties.cpp: the property table; threadwindow.cpp: the rest).
+    // Handlers (twproperties.cpp: the property table; twwindow.cpp: painting, ticks, mouse).
     void WMGetWindowProp(TMessage &Msg);
     void WMSetWindowProp(TMessage &Msg);
     void WMEraseBkgnd(TMessage &Msg);

@@ -369,13 +369,33 @@ TEST_F(ThreadWindowRequests, EveryCallerGetsItsOwnAnswer)
 
 namespace {
 
+// A window busy with a slow request, so that its thread ends only a while after it is told to.
+struct SlowWindow : TThreadWindow {
+    static constexpr uint32_t kSlow = WM_USER + 12;
+    explicit SlowWindow(const QString &m) : TThreadWindow(m) {}
+    static Ptr<SlowWindow> Show() { return Make<SlowWindow>(QString()); }
+    std::atomic<bool> busy{false};
+    void DoMessage(TMessage &Msg) override
+    {
+        if (Msg.Msg == kSlow) {
+            busy = true;
+            std::this_thread::sleep_for(200ms);
+            Msg.Result = 1;
+        }
+    }
+};
+
 TEST_F(ThreadWindowRequests, TwoCallersEndingTheThreadAtOnce)
 {
-    auto w = TThreadWindow::Show();
+    auto w = SlowWindow::Show();
     w->SetText(QStringLiteral("Живе"));
+    std::thread slow([&] { w->Perform(SlowWindow::kSlow, 0, 0); });
+    while (!w->busy)
+        std::this_thread::sleep_for(1ms);
     std::thread a([&] { w->Finish(); }), b([&] { w->Finish(); });
     a.join();
     b.join();
+    slow.join();
     EXPECT_EQ(w->Text(), QStringLiteral("Живе")) << "answered by the object itself";
 }
 

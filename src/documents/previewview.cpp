@@ -169,31 +169,35 @@ void TPreviewView::wheelEvent(QWheelEvent *e)
 
 QSize TPreviewView::viewportSizeHint() const { return QSize(600, 800); }
 
-const QPixmap &TPreviewView::pagePixmap(int index)
+QImage TPreviewView::renderPart(int index, const QRect &part) const
 {
+    // Painted as on paper: the text laid out at the reports' own resolution and scaled down,
+    // so every line breaks and ends where it does when printed.
     const double dpr = viewport()->devicePixelRatioF();
     const double scale = pxPerMm() * dpr;
+    QImage img(part.size() * dpr, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+    img.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.translate(-part.topLeft() * dpr);
+    p.scale(scale / kLayoutPxPerMm, scale / kLayoutPxPerMm);
+    PaintReportPage(p, *m_doc, index, kLayoutPxPerMm);
+    p.end();
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
+const QPixmap &TPreviewView::pagePixmap(int index)
+{
+    const double scale = pxPerMm() * viewport()->devicePixelRatioF();
     if (!qFuzzyCompare(scale, m_cacheScale)) {
         m_cache = QVector<QPixmap>(pageCount());
         m_cacheScale = scale;
     }
     QPixmap &pm = m_cache[index];
-    if (pm.isNull()) {
-        const QSize size = pageSize() * dpr;
-        QImage img(size, QImage::Format_RGB32);
-        // Painted as on paper: the text laid out at the reports' own resolution and scaled down,
-        // so every line breaks and ends where it does when printed.
-        img.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
-        img.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
-        img.fill(Qt::white);
-        {
-            QPainter p(&img);
-            p.scale(scale / kLayoutPxPerMm, scale / kLayoutPxPerMm);
-            PaintReportPage(p, *m_doc, index, kLayoutPxPerMm);
-        }
-        pm = QPixmap::fromImage(std::move(img));
-        pm.setDevicePixelRatio(dpr);
-    }
+    if (pm.isNull())
+        pm = QPixmap::fromImage(renderPart(index, QRect(QPoint(), pageSize())));
     return pm;
 }
 
@@ -203,12 +207,25 @@ void TPreviewView::paintEvent(QPaintEvent *e)
         return;
     QPainter p(viewport());
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const double dpr = viewport()->devicePixelRatioF();
+    // A page kept whole only while it is small; a large zoom paints just what is exposed, so a
+    // close look at a long document never holds pictures of whole pages.
+    const QSize size = pageSize();
+    const bool whole = double(size.width()) * size.height() * dpr * dpr <= kMaxCachedPixels;
     for (int i = 0; i < pageCount(); ++i) {
         const QRect r = pageRect(i).translated(-scroll);
+        if (!r.intersects(viewport()->rect()) && i < m_cache.size())
+            m_cache[i] = QPixmap();  // out of sight: not kept
         if (!r.adjusted(0, 0, 3, 3).intersects(e->rect()))
             continue;
         p.fillRect(r.translated(3, 3), QColor(64, 64, 64));
-        p.drawPixmap(r.topLeft(), pagePixmap(i));
+        if (whole) {
+            p.drawPixmap(r.topLeft(), pagePixmap(i));
+        } else {
+            const QRect exposed = r.intersected(e->rect());
+            if (!exposed.isEmpty())
+                p.drawImage(exposed.topLeft(), renderPart(i, exposed.translated(-r.topLeft())));
+        }
         p.setPen(QColor(32, 32, 32));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }

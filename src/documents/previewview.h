@@ -54,6 +54,9 @@ private:
     void relayout();
     void updateCurrentPage();
     const QPixmap &pagePixmap(int index);
+    // Part of a page (page coordinates, device-independent pixels) rendered at the shown scale.
+    QImage renderPart(int index, const QRect &part) const;
+    static constexpr double kMaxCachedPixels = 4e6;
 
     const ReportDocument *m_doc = nullptr;
     ZoomMode m_mode = FitInView;

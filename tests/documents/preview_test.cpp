@@ -179,6 +179,20 @@ TEST_F(PagingTest, ZoomIsShownAndKeepsTheCurrentPage)
     clickTool(preview->actWholePage);
     EXPECT_EQ(preview->lbZoom->text(), fitted);
     expectPage(3, "whole page");
+
+    // Up to the largest zoom: the page is still drawn (in parts), text and all.
+    for (int i = 0; i < 30; ++i)
+        clickTool(preview->actZoomIn);
+    EXPECT_DOUBLE_EQ(v->zoomFactor(), TPreviewView::kMaxZoom);
+    EXPECT_EQ(preview->lbZoom->text(), QStringLiteral("Масштаб 800 %"));
+    expectPage(3, "largest zoom");
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->value() + 600);
+    const QImage shown = v->viewport()->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2)
+            ink += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 50) << "nothing of the page at the largest zoom";
 }
 
 namespace {

@@ -41,6 +41,59 @@ QDate ParseTypedDate(const QString &text)
     return QDate::fromString(text, kDateFormat);
 }
 
+std::optional<QString> ShapeTypedDate(const QString &typed, int *cursor)
+{
+    static constexpr int kGroupSize[] = {2, 2, 4};
+    const QString text = typed.trimmed();
+    int lead = 0;
+    while (lead < typed.size() && typed.at(lead).isSpace())
+        ++lead;
+    // Digits before the cursor, so that the cursor stays after them once dots move around.
+    int digitsBefore = 0;
+    if (cursor)
+        for (int i = lead; i < qMin(*cursor, typed.size()); ++i)
+            digitsBefore += typed.at(i).isDigit() ? 1 : 0;
+
+    QString out;
+    int group = 0, inGroup = 0, digits = 0, newCursor = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isDigit() && ch.unicode() < 0x80) {
+            if (inGroup == kGroupSize[group]) {
+                if (group == 2)
+                    return std::nullopt;
+                out += QLatin1Char('.');
+                ++group;
+                inGroup = 0;
+            }
+            out += ch;
+            ++inGroup;
+            if (++digits == digitsBefore)
+                newCursor = out.size();
+        }
+        else if (ch == QLatin1Char('.')) {
+            if (group == 2 || inGroup == 0)
+                return std::nullopt;
+            // Only a dot just typed at the end closes a one-digit group; in the middle of an
+            // edit ("7.04.1989" on its way to "17.04.1989") the digit waits for its partner.
+            if (inGroup == 1 && i == text.size() - 1)
+                out.insert(out.size() - 1, QLatin1Char('0'));
+            out += ch;
+            ++group;
+            inGroup = 0;
+        }
+        else {
+            return std::nullopt;
+        }
+    }
+    if (cursor)
+        *cursor = digitsBefore == 0 ? 0 : (newCursor < 0 ? int(out.size()) : newCursor);
+    // A cursor at the end stays at the end (after a dot just typed).
+    if (cursor && digitsBefore == digits)
+        *cursor = int(out.size());
+    return out;
+}
+
 QVariant DateValueOf(const QString &text)
 {
     const QDate d = ParseTypedDate(text);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class Table;
 class TDM;
 
@@ -27,6 +29,13 @@ bool FitsDatePattern(const QString &text);
 QDate ParseTypedDate(const QString &text);
 // What an editor stores for a typed date: the date, or Null when the text is no date.
 QVariant DateValueOf(const QString &text);
+// A date as it is typed, digit by digit: the dots go in as the digits come ("17041980" and
+// "17.04.1980" both give "17.04.1980"), a day or month typed with one digit and closed with a
+// dot at the end of the text gets its leading zero ("1." gives "01."), blanks around a pasted
+// date are dropped.
+// Gives nothing when the text cannot become a date of that shape (a letter, a fifth
+// year digit, a third dot). `cursor`, when given, is moved to stay after the same digits.
+std::optional<QString> ShapeTypedDate(const QString &typed, int *cursor = nullptr);
 
 // Refusal message for a typed birth date, or an empty string when it is accepted. An empty text
 // is no date at all and is accepted (it leaves the field empty).

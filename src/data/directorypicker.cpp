@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -70,6 +71,32 @@ DirectoryPicker::DirectoryPicker(QWidget *parent, const QString &caption, QSize 
     }
     connect(btnOk, &QPushButton::clicked, this, &DirectoryPicker::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &DirectoryPicker::btnCancelClick);
+}
+
+void DirectoryPicker::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Only now has the tree its real height to place the unit in.
+    revealFocusedUnit();
+    // Typing a name in the tree is how a unit is found: the keyboard starts there.
+    tlKOATUU->setFocus(Qt::OtherFocusReason);
+}
+
+void DirectoryPicker::revealFocusedUnit()
+{
+    const QModelIndex current = tlKOATUU->currentIndex();
+    if (!current.isValid())
+        return;
+    tlKOATUU->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // The unit above says which one this is (villages of the same name lie in many districts).
+    const QModelIndex parent = current.parent();
+    if (!parent.isValid())
+        return;
+    const QRect seen = tlKOATUU->viewport()->rect();
+    if (seen.contains(tlKOATUU->visualRect(parent)))
+        return;
+    tlKOATUU->scrollTo(parent, QAbstractItemView::PositionAtTop);
+    tlKOATUU->scrollTo(current, QAbstractItemView::EnsureVisible);
 }
 
 void DirectoryPicker::reject()

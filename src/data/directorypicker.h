@@ -28,6 +28,11 @@ protected:
     DirectoryPicker(QWidget *parent, const QString &caption, QSize size);
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    // Scrolls the tree so that the focused unit is in view with its parent above it (when
+    // both fit), not at an edge.
+    void revealFocusedUnit();
 
     // The focused-node handler of the window; runs after every change of the focused unit.
     virtual void tlKOATUUFocusedNodeChanged() = 0;

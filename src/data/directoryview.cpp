@@ -1,5 +1,7 @@
 #include "data/directoryview.h"
 
+#include "core/namesearch.h"
+
 #include <QKeyEvent>
 
 WrapDelegate::WrapDelegate(QTreeView *view) : QStyledItemDelegate(view), m_view(view) {}
@@ -76,8 +78,41 @@ DirectoryView::DirectoryView(QWidget *parent) : QTreeView(parent)
     header()->setStretchLastSection(true);
 }
 
+namespace {
+
+// Keys pressed on the way to a letter (Shift for a capital, the layout switch): they are part
+// of typing, not a new start of the search.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Multi_key:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void DirectoryView::keyPressEvent(QKeyEvent *event)
 {
+    if (isModifierKey(event->key())) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
     const QString text = event->text();
     const bool plain =
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -138,7 +173,7 @@ QModelIndex DirectoryView::findFrom(const QModelIndex &start, const QString &tex
     QModelIndex i = first;
     do {
         const QString name = i.siblingAtColumn(m_searchColumn).data().toString();
-        if (name.startsWith(text, Qt::CaseInsensitive))
+        if (SearchNameMatches(name, text))
             return i;
         i = nextInTree(i);
     } while (i.isValid() && i != first);

@@ -37,7 +37,7 @@ class DirectoryView : public QTreeView {
 public:
     explicit DirectoryView(QWidget *parent = nullptr);
 
-    // The column whose text the incremental search compares (from its start, any letter case).
+    // The column whose text the incremental search compares (SearchNameMatches).
     void setSearchColumn(int column) { m_searchColumn = column; }
     const QString &searchText() const { return m_search; }
     void keyboardSearch(const QString &text) override;

@@ -62,6 +62,10 @@ TfrmAddress::TfrmAddress(QWidget *parent)
     layout->addWidget(tlKOATUU, 1);
     layout->addSpacing(4);
     layout->addLayout(buttons);
+
+    setTabOrder(lcbRegions, tlKOATUU);
+    setTabOrder(tlKOATUU, btnOk);
+    setTabOrder(btnOk, btnCancel);
 }
 
 void TfrmAddress::putRegion(const QVariant &regID)

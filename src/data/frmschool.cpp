@@ -27,6 +27,13 @@ QString containingUnit(const QString &terPlace)
     return terPlace.left(5) + QStringLiteral("00000");
 }
 
+// Storage row of a school, whatever the school filter lets through; -1 when there is none.
+int anyRowOf(const QVariant &eoid)
+{
+    const QList<int> rows = DM->mdSchools->rowsWithValue("EOID", eoid);
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
 // While alive, the widgets of one window are not told that they were enabled or disabled, so
 // none of them asks to be repainted for it. Only for changes that are undone before the next
 // paint: the widgets then look as they did, and the repaint would redraw both views whole.
@@ -123,6 +130,12 @@ TfrmSchool::TfrmSchool(QWidget *parent)
     layout->setSpacing(8);
     layout->addWidget(Shape1, 1);
     layout->addLayout(buttons);
+
+    // Tab goes as the eye does: units, the filter row, the list, then the buttons.
+    setTabOrder(tlKOATUU, viewSchoolsFilterRow);
+    setTabOrder(viewSchoolsFilterRow, viewSchools);
+    setTabOrder(viewSchools, btnOk);
+    setTabOrder(btnOk, btnCancel);
 }
 
 int TfrmSchool::focusedSchool() const
@@ -155,6 +168,10 @@ void TfrmSchool::tlKOATUUFocusedNodeChanged()
     const EnableChangesUnseen unseen(this);
     // Disabling the focused view would push the focus elsewhere for good.
     QWidget *hadFocus = QApplication::focusWidget();
+    // Parked on the window itself: a disabled focus widget hands the focus on to the next
+    // control, which would repaint for nothing.
+    if (hadFocus && hadFocus->window() == this)
+        setFocus(Qt::OtherFocusReason);
     tlKOATUU->setEnabled(false);
     grdSchools->setEnabled(false);
     const auto restore = qScopeGuard([this, hadFocus] {
@@ -192,7 +209,8 @@ void TfrmSchool::Prepare(const QVariant &AValue, const QString &ARegID, bool IsP
 
         QString unitID;
         if (!AValue.isNull()) {
-            const int school = schools->findRow("EOID", AValue);
+            // Among all rows: the list may still be filtered to a unit browsed last time.
+            const int school = anyRowOf(AValue);
             if (school >= 0)
                 unitID = containingUnit(schools->valueAt(school, "TerPlace").toString());
         } else if (ARegID.size() == 10) {
@@ -207,8 +225,7 @@ void TfrmSchool::Prepare(const QVariant &AValue, const QString &ARegID, bool IsP
     focusCurrentUnit();
 
     if (!AValue.isNull()) {
-        const QModelIndex chosen =
-            m_seen->mapFromSource(m_schools->indexOfTableRow(schools->findRow("EOID", AValue)));
+        const QModelIndex chosen = m_seen->mapFromSource(m_schools->indexOfTableRow(anyRowOf(AValue)));
         if (chosen.isValid()) {
             viewSchools->setCurrentIndex(chosen);
             viewSchools->scrollTo(chosen, QAbstractItemView::PositionAtCenter);
@@ -230,8 +247,9 @@ QVariant TfrmSchool::Answer() const
 {
     if (result() != QDialog::Accepted)
         return m_value;
+    // "Обрати" over an empty list chooses nothing: the school chosen before stays.
     const int row = focusedSchool();
-    return row < 0 ? QVariant() : DM->mdSchools->valueAt(row, "EOID");
+    return row < 0 ? m_value : DM->mdSchools->valueAt(row, "EOID");
 }
 
 QVariant TfrmSchool::GetSchool(const QVariant &AValue, const QString &ARegID, bool IsPrison)

@@ -10,14 +10,15 @@ class ViewColumn;
 
 // The school picker of step 200: the tree of regions, cities, districts and city districts
 // on the left, the schools (or, in the penitentiary edition, the institutions) of the focused
-// unit on the right. "Обрати" returns the school in focus, or Null when the list is empty.
+// unit on the right. "Обрати" returns the school in focus; with no school in focus (an empty
+// list) it changes nothing.
 class TfrmSchool : public DirectoryPicker {
     Q_OBJECT
 public:
     explicit TfrmSchool(QWidget *parent = nullptr);
 
     // Shows the picker modally over the active window. Returns the EOID of the school chosen
-    // with "Обрати" (Null over an empty list), or AValue after "Відмовитися".
+    // with "Обрати", or AValue after "Відмовитися" or when no school was in focus.
     static QVariant GetSchool(const QVariant &AValue, const QString &ARegID, bool IsPrison);
 
     // The two halves of GetSchool around its modal loop (see TfrmAddress).

@@ -274,6 +274,7 @@ void Step200Page::Step200btnGetSchoolClick()
         {
             p->Step200btnGetSchool->setEnabled(true);
             p->Step200CheckEditorsState();
+            p->focusAfterSchoolChoice();
         }
     } restore{this};
 
@@ -303,6 +304,24 @@ void Step200Page::Step200btnGetSchoolClick()
     for (const char *f : {"TerPlace", "PostIndex", "StreetType", "StreetName", "HouseNum"})
         student.setValue(QString::fromLatin1(f), dm.mdSchools->valueAt(row, QString::fromLatin1(f)));
     student.setValue("FlatNum", QVariant());
+}
+
+void Step200Page::focusAfterSchoolChoice()
+{
+    // Disabling the button while the picker was open sent the focus on to whatever follows it
+    // ("Повернутись"): the applicant goes on where the step still needs something.
+    if (FocusIfCan(m_forward))
+        return;
+    const Table &s = *DM->mdStudent;
+    if (Step200edRegion->keyValue().isNull() && FocusIfCan(Step200edRegion))
+        return;
+    if (s.isNull("BirthDay") && FocusIfCan(Step200edBirthDay))
+        return;
+    if (s.isNull("DocType") && FocusIfCan(Step200edDocType))
+        return;
+    if (s.isNull("BullLang") && FocusIfCan(Step200edBullLang))
+        return;
+    FocusIfCan(Step200btnGetSchool);
 }
 
 void Step200Page::Step200edRegTypeEnter()

@@ -63,6 +63,9 @@ private:
     QDateTime now() const { return m_now ? m_now() : QDateTime::currentDateTime(); }
     // The mdRegTypes row of the record's category is current; false when there is none.
     bool locateCategory();
+    // After the school picker: "Далі" when the step is complete, else the first control that
+    // still wants a value, else the school button.
+    void focusAfterSchoolChoice();
 
     QAbstractButton *m_forward = nullptr;
     StepPage::SchoolPicker m_getSchool;

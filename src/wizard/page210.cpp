@@ -201,14 +201,15 @@ void Step210Page::buildTranslatePanel()
                                              "мовою. Якщо надаєте відповідь «Так», то вкажіть який саме "
                                              "документ"),
                               QRect(6, 8, Width - 12, 30));
-    Step210rbtNoTranslate = answerButton(g, "Step210rbtNoTranslate", QStringLiteral("Ні"), 0, {12, 50});
-    Step210rbtHaveTranslate = answerButton(g, "Step210rbtHaveTranslate", QStringLiteral("Так"), 0, {12, 76});
+    // Both boxes belong to "Так": the first stands on its row, the second beneath it.
+    Step210rbtNoTranslate = answerButton(g, "Step210rbtNoTranslate", QStringLiteral("Ні"), 0, {12, 42});
+    Step210rbtHaveTranslate = answerButton(g, "Step210rbtHaveTranslate", QStringLiteral("Так"), 0, {12, 63});
     Step210cbxDocs =
         placed(new QCheckBox(QStringLiteral("паспорт/свідоцтво про народження/паспортний документ"), g),
-               "Step210cbxDocs", QRect(90, 50, 500, 21));
+               "Step210cbxDocs", QRect(90, 63, 500, 19));
     Step210cbxSchool =
         placed(new QCheckBox(QStringLiteral("документ про отримання повної загальної середньої освіти"), g),
-               "Step210cbxSchool", QRect(90, 76, 500, 21));
+               "Step210cbxSchool", QRect(90, 83, 500, 19));
     Step210cbxDocs->setEnabled(false);
     Step210cbxSchool->setEnabled(false);
 }
@@ -347,6 +348,10 @@ void Step210Page::Step210edStreetTypePropertiesEditValueChanged()
 
 void Step210Page::Step210rbtConclusionClick(QRadioButton *sender)
 {
+    // A click on the answer already given changes nothing, and keeps what was typed under it.
+    if (conditionsAnswer() == m_conditionsAnswered)
+        return;
+    m_conditionsAnswered = conditionsAnswer();
     const bool needed = sender->isChecked() && tagOf(sender) == 9;
     for (QWidget *w : std::initializer_list<QWidget *>{Step210lbOtherNum, Step210lbOtherDate,
                                                        Step210edOtherNum, Step210edOtherDate})

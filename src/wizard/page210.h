@@ -73,4 +73,5 @@ private:
     StepPage::AddressPicker m_getAddress;
     std::function<QDateTime()> m_now;
     bool m_inCheck = false;
+    int m_conditionsAnswered = -1;  // the conditions answer the editors were last set for
 };

@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
@@ -72,12 +74,37 @@ RegTypeCombo::RegTypeCombo(Table *regTypes, QWidget *parent)
     setView(v);
     setItemDelegate(new RegTypeDelegate(regTypes, this));
     setMaxVisibleItems(20);
+    // The closed editor cuts a long name: the whole of it is the hint.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { setToolTip(currentText()); });
+}
+
+int RegTypeCombo::widestRow() const
+{
+    QFont bold = view()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, fm.horizontalAdvance(itemText(i)));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+    return widest + 2 * kPad + scrollBar + 2 * view()->frameWidth() + 4;
 }
 
 void RegTypeCombo::showPopup()
 {
     LookupCombo::showPopup();
     QWidget *popup = view()->window();
-    popup->setFixedWidth(width());
+    // The editor keeps its size; the list is wide enough for the longest name on one line,
+    // within the screen.
+    int w = qMax(width(), widestRow());
+    if (const QScreen *screen = this->screen())
+        w = qMin(w, screen->availableGeometry().width());
+    popup->setFixedWidth(w);
     popup->setFixedHeight(250);
+    if (const QScreen *screen = this->screen()) {
+        const QRect avail = screen->availableGeometry();
+        QPoint at = popup->pos();
+        at.setX(qBound(avail.left(), at.x(), avail.right() + 1 - w));
+        popup->move(at);
+    }
 }

@@ -3,7 +3,8 @@
 #include "wizard/stepeditors.h"
 
 // The category list of step 200: each category drops down as its name with its description as
-// a second, lighter line beneath it; the drop-down is as wide as the editor and 250 pixels high.
+// a second, lighter line beneath it; the drop-down is at least as wide as the editor, wide enough
+// for the longest name, and 250 pixels high.
 class RegTypeCombo : public LookupCombo {
     Q_OBJECT
 public:
@@ -11,5 +12,8 @@ public:
     void showPopup() override;
 
 private:
+    // Width a list needs to show its longest category name on one line.
+    int widestRow() const;
+
     Table *m_types;
 };

@@ -6,6 +6,7 @@
 #include "core/table.h"
 #include "ui/msgdlg.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -24,6 +25,20 @@ bool isEnterKey(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
+
+// Dates typed with digits only: the dots go in by themselves.
+class TypedDateValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const std::optional<QString> shaped = ShapeTypedDate(input, &pos);
+        if (!shaped)
+            return Invalid;
+        input = *shaped;
+        return input.isEmpty() || FitsDatePattern(input) ? Acceptable : Intermediate;
+    }
+};
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
@@ -101,15 +116,34 @@ void FieldBinding::write(const QVariant &value)
 FieldLineEdit::FieldLineEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(kind)
 {
     if (kind == Kind::Date)
-        setTypingPattern(QStringLiteral("\\d{0,2}(\\.(\\d{0,2}(\\.\\d{0,4})?)?)?"));
+        setValidator(new TypedDateValidator(this));
     else
         setValidator(m_oneLine = new OneLineValidator(this));
     connect(this, &QLineEdit::textEdited, this, [this] {
-        if (m_kind == Kind::Text && !m_check)
+        if (m_kind == Kind::Text && !m_check) {
             store(editValue());
-        else
-            m_pending = true;
+            return;
+        }
+        m_pending = true;
+        acceptWhileTyping();
     });
+}
+
+void FieldLineEdit::acceptWhileTyping()
+{
+    const QString t = text();
+    const QVariant value = editValue();
+    const bool acceptable = !t.isEmpty() && !value.isNull() && (!m_check || m_check(t).isEmpty());
+    // The step check this sets off posts every editor: this one is still being typed in.
+    m_typing = true;
+    if (acceptable) {
+        m_pending = false;
+        store(value);
+    }
+    else {
+        store(QVariant());
+    }
+    m_typing = false;
 }
 
 void FieldLineEdit::bindTo(Table *table, const QString &field)
@@ -183,7 +217,7 @@ void FieldLineEdit::store(const QVariant &value)
 
 bool FieldLineEdit::post()
 {
-    if (!m_pending || m_refusing)
+    if (!m_pending || m_refusing || m_typing)
         return true;
     m_pending = false;
     const QString refusal = m_check ? m_check(text()) : QString();
@@ -291,13 +325,18 @@ void LookupCombo::showPopup()
     if (onInitPopup)
         onInitPopup();
     QComboBox::showPopup();
+    m_popupOpen = view()->window()->isVisible();
 }
 
 void LookupCombo::hidePopup()
 {
+    // Qt also calls this when the editor is hidden (its page left) with no list open: only a
+    // list the user had open and closed is a close-up.
+    const bool closedByUser = m_popupOpen;
+    m_popupOpen = false;
     QComboBox::hidePopup();
     // The choice made in the list is committed after the list closes; act on it then.
-    if (onCloseUp)
+    if (closedByUser && onCloseUp)
         QTimer::singleShot(0, this, [this] {
             if (onCloseUp)
                 onCloseUp();

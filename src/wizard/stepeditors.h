@@ -82,6 +82,9 @@ protected:
 
 private:
     void store(const QVariant &value);
+    // A typed text that is complete and acceptable is written at once; anything short of it
+    // leaves the field empty until it is complete, or until leaving accepts or refuses it.
+    void acceptWhileTyping();
     QString textOf(const QVariant &value) const;
 
     Kind m_kind;
@@ -92,6 +95,7 @@ private:
     QVariant m_posted;
     bool m_pending = false;   // typed text not yet accepted
     bool m_refusing = false;  // the refusal dialog is up
+    bool m_typing = false;    // a keystroke's value is being written
 };
 
 // A fixed list of the rows of a reference table: shows one field, stands for the key field.
@@ -132,6 +136,7 @@ private:
     QString m_keyField, m_listField;
     FieldBinding m_binding;
     QVariant m_posted;
+    bool m_popupOpen = false;
 };
 
 // Moves the focus to the next control in tab order, as Enter does in the step editors.

@@ -22,7 +22,9 @@ void styleEditor(QWidget *w)
 {
     w->setFont(tahoma(8, true));
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, panelColour());
+    // Only the usable states: a disabled editor keeps the toolkit's disabled look.
+    p.setColor(QPalette::Active, QPalette::Base, panelColour());
+    p.setColor(QPalette::Inactive, QPalette::Base, panelColour());
     w->setPalette(p);
 }
 

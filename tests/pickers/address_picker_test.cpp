@@ -122,6 +122,45 @@ TEST_F(AddressPicker, TypingFindsUnitsInsideCollapsedNodes)
     EXPECT_EQ(view->currentIndex(), found);
 }
 
+// Capitals typed with Shift, and names typed without their kind ("с.", "м.").
+TEST_F(AddressPicker, TypingFindsNamesWithCapitalsAndWithoutTheirKind)
+{
+    struct {
+        const char *typed, *found, *parent;
+    } cases[] = {
+        {"м.Луцьк", "м.Луцьк", ""},
+        {"с.Боратин", "с.Боратин", "Луцький район"},
+        {"Боратин", "с.Боратин", "Луцький район"},
+        {"Верхівка", "с.Верхівка", "Луцький район"},
+        {"верхівка", "с.Верхівка", "Луцький район"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto form = open(QVariant(), "07");
+        DirectoryView *view = tree(form.get());
+        view->setFocus();
+        typeWithShift(view, QString::fromUtf8(c.typed));
+        EXPECT_EQ(view->searchText(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(text(view->currentIndex()), QString::fromUtf8(c.found));
+        EXPECT_EQ(text(view->currentIndex().parent()), QString::fromUtf8(c.parent));
+    }
+}
+
+// Reopened on a chosen village deep in a district: the village in view, and its district
+// above it, not the village at the top edge.
+TEST_F(AddressPicker, ReopensWithTheChosenUnitAndItsParentInView)
+{
+    auto form = open(QString("0722885603"), "07");  // с.Верхівка, Луцький район
+    DirectoryView *view = tree(form.get());
+    const QModelIndex node = view->currentIndex();
+    ASSERT_EQ(text(node), "с.Верхівка");
+    const QRect seen = view->viewport()->rect();
+    const QRect village = view->visualRect(node);
+    EXPECT_TRUE(seen.contains(village));
+    EXPECT_GT(village.top(), seen.top());
+    EXPECT_TRUE(seen.contains(view->visualRect(node.parent())));
+}
+
 TEST_F(AddressPicker, OnlyTheButtonsCloseIt)
 {
     auto form = open(QString("0120480401"), "");

@@ -78,6 +78,21 @@ inline void type(QWidget *widget, const QString &text)
                             Qt::NoModifier);
 }
 
+// Types as a person at the keyboard does: Shift pressed on its own before a capital and
+// released after it.
+inline void typeWithShift(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        const bool capital = ch.isUpper();
+        if (capital)
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_Shift, QString(), Qt::NoModifier);
+        const Qt::KeyboardModifiers mods = capital ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch), mods);
+        if (capital)
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    }
+}
+
 // Drops a list down and clicks one of its entries.
 inline void choose(QComboBox *list, const QString &entry)
 {

@@ -153,6 +153,73 @@ TEST_F(SchoolPicker, OkOverAnEmptyListReturnsNullCancelTheOldValue)
     EXPECT_EQ(DM->CurrTerMask, "80________");
 }
 
+// Browsing another unit and cancelling, or "Обрати" with no school in focus, changes nothing:
+// the next opening is again on the school of the record, wherever the list was left.
+TEST_F(SchoolPicker, KeepsTheChoiceThroughBrowsingAndAnEmptyList)
+{
+    const QVariant kept = runModal<TfrmSchool>(
+        [] { return TfrmSchool::GetSchool(AromatneSchool, "01", false); },
+        [](TfrmSchool *form) {
+            clickUnit(form, "8036100000");
+            press(form, "btnCancel");
+        });
+    EXPECT_EQ(kept, QVariant(AromatneSchool));
+    ASSERT_TRUE(DM->CurrTerMask.startsWith("80361"));
+
+    auto form = open(AromatneSchool, "01");
+    EXPECT_EQ(focusedID(form.get()), "0120400000");
+    EXPECT_EQ(currentSchool(form.get()), AromatneSchool);
+    form.reset();
+
+    const QVariant unchanged = runModal<TfrmSchool>(
+        [] { return TfrmSchool::GetSchool(AromatneSchool, "01", false); },
+        [](TfrmSchool *form) {
+            clickUnit(form, "0100000000");  // a region lists nothing
+            ASSERT_EQ(list(form)->model()->rowCount(), 0);
+            press(form, "btnOk");
+        });
+    EXPECT_EQ(unchanged, QVariant(AromatneSchool));
+}
+
+// The list's incremental search finds "Комунальний заклад "Луцька ..."" by "Луцька ...", and
+// a capital typed with Shift in the tree does not start the search anew.
+TEST_F(SchoolPicker, TypingFindsSchoolsWithoutTheirLegalForm)
+{
+    auto form = open(QVariant(), "07");
+    DirectoryView *units = tree(form.get());
+    units->setFocus();
+    typeWithShift(units, "м.Луцьк");
+    ASSERT_EQ(focusedID(form.get()), "0710100000");
+    DirectoryView *view = list(form.get());
+    const QString form0 = "Комунальний заклад";
+    QString wanted;
+    for (int r = 0; wanted.isEmpty() && r < view->model()->rowCount(); ++r) {
+        const QString name = listed(form.get(), r, "EOName");
+        if (name.startsWith(form0 + " \"", Qt::CaseInsensitive))
+            wanted = name.mid(form0.size() + 2, 14);
+    }
+    ASSERT_FALSE(wanted.isEmpty()) << "fixture: a school of Lutsk named with its legal form";
+    ASSERT_FALSE(listed(form.get(), 0, "EOName").contains(wanted, Qt::CaseInsensitive));
+    view->setFocus();
+    typeWithShift(view, wanted);
+    EXPECT_EQ(view->searchText(), wanted);
+    EXPECT_TRUE(view->currentIndex().data().toString().contains(wanted, Qt::CaseInsensitive))
+        << view->currentIndex().data().toString().toStdString();
+}
+
+// A keyboard user reaches everything with Tab, starting in the tree where names are typed.
+TEST_F(SchoolPicker, TabGoesFromTheTreeToTheListAndTheButtons)
+{
+    auto form = open(QVariant(), "07");
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), tree(form.get()));
+    for (const char *next : {"viewSchoolsFilterRow", "viewSchools", "btnOk", "btnCancel"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+    }
+}
+
 TEST_F(SchoolPicker, OpensAtTheUnitOfThePlaceOnceStepTwoTenHasSetIt)
 {
     auto form = open(QVariant(), "0120480401");

@@ -3,6 +3,7 @@
 #include "core/steprules.h"
 #include "wizard/page200.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
@@ -58,7 +59,10 @@ TEST_F(Step200, BirthDateIsRefusedEmptiedAndFocusedAgainOrAccepted)
         {"15.11.2012", "Неправильна дата!"},  // tomorrow
         {"31.12.1899", "Неправильна дата!"},
         {"31.02.2000", "Неправильно введена дата!"},
-        {"1.1.2000", "Неправильна дата!"},  // does not fit dd.mm.yyyy
+        {"1.1.2000", nullptr},             // typed: a one-digit day and month get their zeros
+        {"12.3", "Неправильна дата!"},      // does not fit dd.mm.yyyy
+        {"31042000", "Неправильно введена дата!"},  // digits only: the dots go in
+        {"29022013", "Неправильно введена дата!"},
     };
     for (const DateCase &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -74,7 +78,7 @@ TEST_F(Step200, BirthDateIsRefusedEmptiedAndFocusedAgainOrAccepted)
             EXPECT_EQ(focused(&p), p.Step200edBirthDay);
         } else {
             EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
-            EXPECT_EQ(field("BirthDay").toDate(), QDate::fromString(c.typed, "dd.MM.yyyy"));
+            EXPECT_EQ(field("BirthDay").toDate(), QDate::fromString(c.typed, "d.M.yyyy"));
             EXPECT_NE(focused(&p), p.Step200edBirthDay);
         }
     }
@@ -84,6 +88,58 @@ TEST_F(Step200, DateEditorAcceptsOnlyTheDatePattern)
 {
     typeInto(p.Step200edBirthDay, QStringLiteral("ab1/2.03x.2000"));
     EXPECT_EQ(p.Step200edBirthDay->text(), QStringLiteral("12.03.2000"));
+}
+
+// As the hint says: the date typed with digits only, or pasted with or without its dots.
+TEST_F(Step200, BirthDateTypedAsDigitsOrPastedGetsItsDots)
+{
+    typeInto(p.Step200edBirthDay, QStringLiteral("17041980"));
+    EXPECT_EQ(p.Step200edBirthDay->text(), QStringLiteral("17.04.1980"));
+    EXPECT_EQ(field("BirthDay").toDate(), QDate(1980, 4, 17));
+    const struct {
+        const char *pasted;
+        QDate date;
+    } cases[] = {{"17.04.1980", {1980, 4, 17}}, {"02091996", {1996, 9, 2}}, {" 02.09.1996\t", {1996, 9, 2}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        p.Step200edBirthDay->setAndPost(QVariant());
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        activate(&p);
+        p.Step200edBirthDay->setFocus();
+        QTest::keyClick(p.Step200edBirthDay, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(p.Step200edBirthDay->text(), c.date.toString("dd.MM.yyyy"));
+        EXPECT_EQ(field("BirthDay").toDate(), c.date);
+    }
+}
+
+// "Далі" follows the last value as soon as it is complete, with the focus still in its editor;
+// a value on its way is never written, and an edit back to an incomplete one takes "Далі" away.
+TEST_F(Step200, ForwardFollowsTheBirthDateAsItIsTyped)
+{
+    choose(p.Step200edRegion, QStringLiteral("07"));
+    choose(p.Step200edDocType, 1);
+    choose(p.Step200edBullLang, 1);
+    choose(p.Step200edRegType, 102);
+    TDlgAnswerer dlg({mrOk});
+    typeInto(p.Step200edBirthDay, QStringLiteral("1704198"));
+    EXPECT_TRUE(field("BirthDay").isNull());
+    EXPECT_FALSE(h.forward->isEnabled());
+    QTest::keyClick(p.Step200edBirthDay, '0');
+    EXPECT_EQ(focused(&p), p.Step200edBirthDay);
+    EXPECT_EQ(field("BirthDay").toDate(), QDate(1980, 4, 17));
+    EXPECT_TRUE(h.forward->isEnabled());
+    QTest::keyClick(p.Step200edBirthDay, Qt::Key_Backspace);
+    EXPECT_EQ(p.Step200edBirthDay->text(), QStringLiteral("17.04.198"));
+    EXPECT_TRUE(field("BirthDay").isNull());
+    EXPECT_FALSE(h.forward->isEnabled());
+    // A complete but impossible date is no value either, and is refused only on leaving.
+    typeInto(p.Step200edBirthDay, QStringLiteral("31042000"));
+    EXPECT_TRUE(field("BirthDay").isNull());
+    EXPECT_FALSE(h.forward->isEnabled());
+    EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
+    leave(p.Step200edBirthDay);
+    EXPECT_EQ(texts(dlg.shown), StepMsg::BadDateText);
+    EXPECT_TRUE(p.Step200edBirthDay->text().isEmpty());
 }
 
 TEST_F(Step200, BirthCertificateNeedsABirthDateAfterTheLimit)
@@ -300,6 +356,77 @@ TEST_F(Step200, OrdinaryEditionOffersFourCategories)
         offered << p.Step200edRegType->itemData(i).toInt();
     EXPECT_EQ(offered, (QList<int>{101, 102, 103, 109}));
     EXPECT_EQ(p.Step200edRegion->count(), 27);
+}
+
+}  // namespace
+
+namespace {
+
+// The picker disables its button while it is open; afterwards the applicant goes on where the
+// step still needs something, never to a control that leads away from the step.
+TEST_F(Step200, FocusAfterTheSchoolPickerGoesWhereTheStepNeedsIt)
+{
+    QPushButton back(QStringLiteral("Повернутись"), &h.window);  // next in the focus chain
+    back.setGeometry(500, 390, 110, 44);
+    back.show();
+    pickedSchool = someSchool();
+    struct {
+        const char *name;
+        std::function<void()> before;
+        QWidget *expected;
+    } cases[] = {
+        {"birth date missing", [&] {
+             choose(p.Step200edRegion, QStringLiteral("07"));
+             choose(p.Step200edDocType, 1);
+             choose(p.Step200edBullLang, 1);
+             choose(p.Step200edRegType, 101);
+         }, p.Step200edBirthDay},
+        {"complete", [&] { typeAndLeave(p.Step200edBirthDay, QStringLiteral("02.09.1996")); }, h.forward},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        activate(&p);
+        p.Step200btnGetSchool->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(p.Step200btnGetSchool, Qt::Key_Space);
+        EXPECT_EQ(focused(&p), c.expected);
+    }
+}
+
+// The list closes because the page is left: no close-up (it would move the pointer to where
+// the hidden school button was).
+TEST_F(Step200, LeavingThePageIsNoCloseOfTheCategoryList)
+{
+    fillPersonalData();
+    choose(p.Step200edRegType, 101);
+    QTest::qWait(20);  // the close-up of the choice runs after the list closed
+    const QPoint away(3, 3);
+    QCursor::setPos(away);
+    p.Step200edRegType->setFocus();
+    p.hide();
+    QTest::qWait(20);
+    EXPECT_EQ(QCursor::pos(), away);
+    p.show();
+}
+
+// The closed editor keeps its size and cuts a long name; its hint and the list show it whole.
+TEST_F(Step200, CategoryNamesCanBeReadWhole)
+{
+    LookupCombo *c = p.Step200edRegType;
+    const QSize size = c->size();
+    choose(c, 101);
+    const QString name = DM->mdRegTypes->lookup("RegTypeID", 101, "RegTypeName").toString();
+    EXPECT_EQ(c->toolTip(), name);
+    EXPECT_EQ(c->size(), size);
+    c->showPopup();
+    QFont bold = c->view()->font();
+    bold.setBold(true);
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = qMax(widest, QFontMetrics(bold).horizontalAdvance(c->itemText(i)));
+    ASSERT_GT(widest, c->width());  // the fixture: a name longer than the editor
+    EXPECT_GE(c->view()->viewport()->width(), widest);
+    c->hidePopup();
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "core/steprules.h"
 #include "wizard/page210.h"
+#include "wizard/steppage.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -236,7 +238,7 @@ TEST_F(Step210, ConclusionDateLimits)
         {"09.05.1995", "Неправильна дата!"},
         {"15.11.2012", "Неправильна дата!"},
         {"31.02.2013", "Неправильно введена дата!"},
-        {"1.10.2012", "Неправильна дата!"},
+        {"01.10.201", "Неправильна дата!"},  // does not fit dd.mm.yyyy
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -366,6 +368,91 @@ TEST_F(Step210, EveryChangeDrawsANewRegistrationNumber)
     EXPECT_TRUE(regNum.fresh());
     QTest::mouseClick(p.Step210rbtNoTranslate, Qt::LeftButton);
     EXPECT_TRUE(regNum.fresh());
+}
+
+// The last value of the step counts as soon as it is complete, before the editor is left.
+TEST_F(Step210, ForwardFollowsTheLastValueAsItIsTyped)
+{
+    struct {
+        const char *name;
+        std::function<void()> rest;  // everything else of the step
+        FieldLineEdit *editor;
+        const char *typed;
+        const char *field;
+    } cases[] = {
+        {"postal code", [&] {
+             fillComplete();
+             p.Step210edPostIndex->setAndPost(QVariant());
+         }, p.Step210edPostIndex, "98400", "PostIndex"},
+        {"conclusion date", [&] {
+             fillComplete();
+             QTest::mouseClick(p.Step210rbtHaveConclusion, Qt::LeftButton);
+             typeInto(p.Step210edOtherNum, QStringLiteral("17/45"));
+         }, p.Step210edOtherDate, "01102012", "ConclusionDate"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.rest();
+        ASSERT_FALSE(h.forward->isEnabled());
+        TDlgAnswerer dlg({mrOk});
+        const QString typed = QString::fromLatin1(c.typed);
+        typeInto(c.editor, typed.chopped(1));
+        EXPECT_TRUE(field(c.field).isNull());
+        EXPECT_FALSE(h.forward->isEnabled());
+        QTest::keyClick(c.editor, typed.back().toLatin1());
+        EXPECT_FALSE(field(c.field).isNull());
+        EXPECT_TRUE(h.forward->isEnabled());
+        EXPECT_EQ(focused(&p), c.editor);
+        EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
+    }
+}
+
+// Only a change of the answer clears the conclusion: "Так" clicked again keeps it.
+TEST_F(Step210, SecondClickOnYesKeepsTheConclusion)
+{
+    fillComplete();
+    QTest::mouseClick(p.Step210rbtHaveConclusion, Qt::LeftButton);
+    typeInto(p.Step210edOtherNum, QStringLiteral("17/45"));
+    typeAndLeave(p.Step210edOtherDate, QStringLiteral("01.10.2012"));
+    ASSERT_TRUE(h.forward->isEnabled());
+    QTest::mouseClick(p.Step210rbtHaveConclusion, Qt::LeftButton);
+    EXPECT_EQ(p.Step210edOtherNum->text(), QStringLiteral("17/45"));
+    EXPECT_EQ(field("ConclusionNum").toString(), QStringLiteral("17/45"));
+    EXPECT_EQ(field("ConclusionDate").toDate(), QDate(2012, 10, 1));
+    EXPECT_TRUE(h.forward->isEnabled());
+    QTest::mouseClick(p.Step210rbtWithOutConclusion, Qt::LeftButton);
+    QTest::mouseClick(p.Step210rbtWithOutConclusion, Qt::LeftButton);
+    QTest::mouseClick(p.Step210rbtHaveConclusion, Qt::LeftButton);
+    EXPECT_TRUE(field("ConclusionNum").isNull());
+    EXPECT_TRUE(p.Step210edOtherDate->text().isEmpty());
+}
+
+// A disabled editor is drawn as the toolkit draws disabled ones, not with the editors' colour.
+TEST_F(Step210, DisabledEditorsLookDisabled)
+{
+    fillComplete();
+    choose(p.Step210edStreetType, 0);  // the street name is disabled
+    QTest::mouseClick(p.Step210rbtWithOutConclusion, Qt::LeftButton);  // so is the conclusion
+    const QColor panel = StepPage::panelColour();
+    for (FieldLineEdit *e : {p.Step210edStreetName, p.Step210edOtherNum, p.Step210edOtherDate}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        ASSERT_FALSE(e->isEnabled());
+        const QImage shot = e->grab().toImage();
+        EXPECT_NE(QColor(shot.pixel(shot.width() - 6, shot.height() / 2)), panel);
+    }
+    const QImage usable = p.Step210edHouseNum->grab().toImage();
+    EXPECT_EQ(QColor(usable.pixel(usable.width() - 6, usable.height() / 2)), panel);
+}
+
+// Both foreign-document boxes belong to "Так": the first on its row, none on the row of "Ні".
+TEST_F(Step210, DocumentBoxesStandByYes)
+{
+    auto row = [](QWidget *w) { return w->geometry().center().y(); };
+    EXPECT_LE(qAbs(row(p.Step210cbxDocs) - row(p.Step210rbtHaveTranslate)), 3);
+    for (QWidget *box : {static_cast<QWidget *>(p.Step210cbxDocs), static_cast<QWidget *>(p.Step210cbxSchool)}) {
+        EXPECT_GT(box->geometry().top(), p.Step210rbtNoTranslate->geometry().bottom());
+        EXPECT_LE(box->geometry().bottom(), p.Step210gbxTranslate->contentsRect().bottom());
+    }
 }
 
 }  // namespace

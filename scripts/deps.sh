@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-xserver-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   zbar-tools poppler-utils imagemagick
+  x11-xkb-utils
   lintian desktop-file-utils appstream xdotool
 )
 

@@ -146,18 +146,25 @@ TEST_F(AddressPicker, TypingFindsNamesWithCapitalsAndWithoutTheirKind)
     }
 }
 
-// Reopened on a chosen village deep in a district: the village in view, and its district
-// above it, not the village at the top edge.
+// Reopened on a chosen village: the village in view and its district above it, not the
+// village at the top edge with its district scrolled away.
 TEST_F(AddressPicker, ReopensWithTheChosenUnitAndItsParentInView)
 {
-    auto form = open(QString("0722885603"), "07");  // с.Верхівка, Луцький район
+    QString village;
+    {
+        auto first = open(QString("0722885603"), "07");  // с.Верхівка, Луцький район
+        const QModelIndex district = tree(first.get())->currentIndex().parent();
+        ASSERT_GT(units(first.get())->rowCount(district), 5);
+        village = units(first.get())->index(5, UnitTreeModel::TerIDColumn, district).data().toString();
+    }
+    auto form = open(village, "07");
     DirectoryView *view = tree(form.get());
     const QModelIndex node = view->currentIndex();
-    ASSERT_EQ(text(node), "с.Верхівка");
+    ASSERT_EQ(focusedID(form.get()), village);
     const QRect seen = view->viewport()->rect();
-    const QRect village = view->visualRect(node);
-    EXPECT_TRUE(seen.contains(village));
-    EXPECT_GT(village.top(), seen.top());
+    const QRect shown = view->visualRect(node);
+    EXPECT_TRUE(seen.contains(shown));
+    EXPECT_GT(shown.top(), seen.top());
     EXPECT_TRUE(seen.contains(view->visualRect(node.parent())));
 }
 

@@ -26,7 +26,7 @@ focus_window "Визначення навчального закладу"
 type_text "м.Луцьк"           # in the tree of units
 settle
 key Tab Tab                   # past the filter row, into the list
-type_text "Луцька гімназія №18"   # its name begins with "Комунальний заклад"
+type_text "Луцька гімназія"   # the first of them; its name begins with "Комунальний заклад"
 settle
 shot school-picker
 key Tab space                 # "Обрати"
@@ -76,7 +76,8 @@ CARD_PHONE=0501234567
 CARD_TEXTS=(
     "Дата народження 17.04.1980"
     "$CARD_PHONE"
-    "Комунальний заклад \"Луцька гімназія №18"
+    "Луцька гімназія"
+    "Розташування закладу: м.Луцьк, Волинська область"
     "вул. Шкільна, буд.3Б, кв.4, с.Верхівка, Луцький район, Волинська область, 45631"
     "Історія України"
     "польська"

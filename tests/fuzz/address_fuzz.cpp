@@ -1,0 +1,106 @@
+// The full postal address of the card over the real directories: street type and place drawn
+// from their tables, street, house and flat as any text. The address is the parts joined by
+// ", " in their order, cut to the field on whole characters; the place hash is ten digits.
+#include "fuzzsupport.h"
+
+#include "core/dm.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+TDM &dataModule()
+{
+    static const std::unique_ptr<TDM> dm = [] {
+        auto dm = std::make_unique<TDM>();
+        dm->openTable(dm->mdStreetTypes);
+        dm->openTable(dm->mdKOATUU);
+        dm->prepareStudent();
+        return dm;
+    }();
+    return *dm;
+}
+
+bool blank(QChar c) { return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control; }
+
+QString trimmed(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+qsizetype characters(const QString &s) { return s.toUcs4().size(); }
+
+QString firstUpper(const QString &s)
+{
+    if (s.isEmpty())
+        return s;
+    const qsizetype first = s[0].isHighSurrogate() && s.size() > 1 && s[1].isLowSurrogate() ? 2 : 1;
+    const char32_t c = s.left(first).toUcs4().front();
+    return QString::fromUcs4(std::u32string(1, QChar::toUpper(c)).data(), 1) + s.mid(first);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    TDM &dm = dataModule();
+    Table &st = *dm.mdStudent;
+    const Table &streetTypes = *dm.mdStreetTypes;
+    const Table &units = *dm.mdKOATUU;
+
+    const int typeRow = in.ConsumeIntegralInRange(0, streetTypes.rowCount());  // one past the end: Null
+    const QVariant streetType = typeRow < streetTypes.rowCount() ? streetTypes.raw(typeRow, "StTypeID") : QVariant();
+    const int unit = in.ConsumeIntegralInRange(0, units.rowCount() - 1);
+    QString postIndex;
+    for (int i = 0; i < 5; ++i)
+        postIndex += QChar(u'0' + in.ConsumeIntegralInRange(0, 9));
+    const QString street = fuzz::text(in, 80), house = fuzz::text(in, 30), flat = fuzz::text(in, 20);
+
+    st.setValue("StreetType", streetType);
+    st.setValue("StreetName", street);
+    st.setValue("HouseNum", house);
+    st.setValue("FlatNum", flat);
+    st.setValue("TerPlace", units.raw(unit, "TerID"));
+    st.setValue("PostIndex", postIndex);
+    dm.GetFullAddress();
+
+    // What the record kept, which may be less than what was given.
+    const QString s = firstUpper(trimmed(st.text("StreetName")));
+    const QString h = trimmed(st.text("HouseNum")), f = trimmed(st.text("FlatNum"));
+    QString want;
+    const auto add = [&](const QString &part) { want += (want.isEmpty() ? QString() : QStringLiteral(", ")) + part; };
+    if (!streetType.isNull() && streetType.toInt() != 0)
+        want = streetTypes.raw(typeRow, "StTypeShort").toString() + u' ' + s;
+    if (!h.isEmpty())
+        add(QStringLiteral("буд.") + h);
+    if (!f.isEmpty())
+        add(QStringLiteral("кв.") + f);
+    add(units.raw(unit, "TerAddress").toString());
+    want += QStringLiteral(", ") + postIndex;
+
+    const QString got = st.text("FullAddress");
+    const QString detail = QStringLiteral("street %1, house %2, flat %3, type %4, unit %5:\n   got  %6\n   want %7")
+                               .arg(fuzz::visible(street), fuzz::visible(house), fuzz::visible(flat),
+                                    streetType.toString(), units.raw(unit, "TerID").toString(),
+                                    fuzz::visible(got), fuzz::visible(want));
+    FUZZ_CHECK(characters(got) <= 255, detail);
+    FUZZ_CHECK(want.startsWith(got), detail);
+    // Cut only where the field is full, and never inside a character.
+    if (got.size() < want.size()) {
+        FUZZ_CHECK(characters(want) > 255, detail);
+        FUZZ_CHECK(!got.back().isHighSurrogate(), detail);
+    }
+    const QString hash = st.text("PlaceHash");
+    bool digits = hash.size() == 10;
+    for (QChar c : hash)
+        digits = digits && c >= u'0' && c <= u'9';
+    FUZZ_CHECK(digits, fuzz::visible(hash));
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "core/dm.h"
 #include "core/regnum.h"
 #include "core/textinput.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -61,6 +62,6 @@ void TDM::GetFullAddress()
     appendPart(a, QStringLiteral(", "), units.isEmpty() ? QString() : mdKOATUU->valueAt(units.first(), "TerAddress").toString());
     a += QStringLiteral(", ") + st.text("PostIndex");
 
-    st.setValue("FullAddress", a.left(255));
+    st.setValue("FullAddress", cutToWholeChars(a, 255));
     st.setValue("PlaceHash", TenDigits(TextHash32(QString(street + house + flat))));
 }

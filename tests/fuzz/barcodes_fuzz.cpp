@@ -75,7 +75,13 @@ void dayNumber(qint64 julianDay)
     }
     const qint64 days = julianDay - QDate(1899, 12, 30).toJulianDay();
     const QString detail = QStringLiteral("%1 gives %2").arg(date.toString(Qt::ISODate), got);
-    FUZZ_CHECK(got == QString::number(days).left(5), detail);
+    if (days < 0) {  // before day 0 there is no day number to give
+        FUZZ_CHECK(got.startsWith(u'-'), detail);
+        return;
+    }
+    // Five digits: a number below 10000 with leading zeros, a longer one cut to its first five.
+    FUZZ_CHECK(got.size() == 5 && got.toLongLong() == (days < 100000 ? days : QString::number(days).left(5).toLongLong()),
+               detail);
 }
 
 void drawn(const QString &twelveDigits, bool showDigits, bool spoil)

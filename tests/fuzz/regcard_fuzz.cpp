@@ -10,6 +10,8 @@
 #include "core/report/regcard.h"
 #include "core/report/reportmetrics.h"
 #include "core/steprules.h"
+#include "core/textcut.h"
+#include "core/textinput.h"
 
 #include <QRegularExpression>
 
@@ -42,11 +44,11 @@ QString digits(FuzzedDataProvider &in, int n, const char *alphabet = "0123456789
     return s;
 }
 
-// What a one-line editor of the record keeps of a typed text.
+// What a one-line editor of the step keeps of a typed or pasted text.
 void typed(Table &st, const char *field, const QString &text)
 {
     const QString name = QString::fromLatin1(field);
-    st.setValue(name, text.left(st.fields()[st.requireField(name)].width));
+    st.setValue(name, cutToWholeChars(SanitizeSingleLine(text), st.fields()[st.requireField(name)].width));
 }
 
 // The current row of a directory, as the print sequence positions it.

@@ -1,4 +1,4 @@
-// The wildcard matcher of the pickers' filters against a plain dynamic-programming matcher of
+// The wildcard matcher of the pickers' filters (one-off and with the mask worked out once) against a plain dynamic-programming matcher of
 // the same rule: "?" one character, "*" any run, the whole text, case folded by upper case.
 #include "fuzzsupport.h"
 
@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             .arg(got);
     };
     FUZZ_CHECK(got == want, detail());
+    // The mask worked out once answers as the one-off match does.
+    FUZZ_CHECK(WildMask(mask, ignoreCase).matches(text) == want, detail());
     // Folding case only ever lets more texts through.
     if (!ignoreCase && got)
         FUZZ_CHECK(WildMatch(text, mask, true), detail());

@@ -89,6 +89,11 @@ TEST_F(GetFullAddressTest, CutTo255Characters)
     dm->mdKOATUU->setRawValue(2, dm->mdKOATUU->requireField("TerAddress"), QString(240, u'а'));
     dm->GetFullAddress();
     EXPECT_EQ(st.text("FullAddress").size(), 255);
+    // A character of two code units across the limit is left out whole, not halved.
+    const QString emoji = QStringLiteral("\U0001F600");
+    dm->mdKOATUU->setRawValue(2, dm->mdKOATUU->requireField("TerAddress"), QString(247, u'а') + emoji);
+    address({"", 0, {}, "1", {}, {}});
+    EXPECT_EQ(st.text("FullAddress"), QStringLiteral("буд.1, ") + QString(247, u'а'));
 }
 
 }  // namespace

@@ -20,9 +20,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=R
 cmake --build "$dir" -j"$(nproc)" --target fuzz
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks are reported, and any undefined behaviour stops the target with its input.
+# Leaks are reported (the targets carry tests/lsan.supp), and any undefined behaviour stops the
+# target with its input.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fuzzdir=$root/tests/fuzz
 

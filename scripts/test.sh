@@ -14,7 +14,10 @@ ctest --test-dir "$root/build" --output-on-failure -j2 --timeout 600
 if [ "${TERSA_ASAN:-0}" = 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
   bash "$root/scripts/build.sh" "$root/build-asan" -DTERSA_SANITIZE=ON -DTERSA_BUILD_BENCH=OFF
-  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$root/build-asan" --output-on-failure -j2 --timeout 900
+  # Leaks count: the programs carry tests/lsan.supp, which lets pass only third-party libraries'
+  # allocations for the life of the process.
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 \
+    ctest --test-dir "$root/build-asan" --output-on-failure -j2 --timeout 900
 fi
 
 # TERSA_TSAN=1: the thread-window tests under ThreadSanitizer (only their programs are built).

@@ -4,6 +4,7 @@
 #include "fuzzsupport.h"
 
 #include "core/dm.h"
+#include "core/textinput.h"
 
 #include <memory>
 #include <string>
@@ -24,8 +25,10 @@ TDM &dataModule()
 
 bool blank(QChar c) { return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control; }
 
-QString trimmed(const QString &s)
+// Blanks and controls trimmed from the ends of what a one-line editor would have kept.
+QString trimmed(const QString &typed)
 {
+    const QString s = SanitizeSingleLine(typed);
     qsizetype b = 0, e = s.size();
     while (b < e && blank(s[b]))
         ++b;

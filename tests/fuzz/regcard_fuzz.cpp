@@ -8,6 +8,7 @@
 #include "core/dm.h"
 #include "core/ean13.h"
 #include "core/report/regcard.h"
+#include "core/report/reportcheck.h"
 #include "core/report/reportmetrics.h"
 #include "core/steprules.h"
 #include "core/textcut.h"
@@ -194,6 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const ReportDocument card = BuildRegCard(dm);
     FUZZ_CHECK(card.pages.size() == 1, QString::number(card.pages.size()));
+    // A record the steps accept gives a card that passes the check before printing.
+    const QVector<ReportProblem> problems = ReportProblems(card);
+    if (!problems.isEmpty())
+        fuzz::fail("the card of an accepted record is printable",
+                   problems[0].item + u' ' + fuzz::visible(problems[0].text) + u' ' + problems[0].message);
     const QSizeF printable = card.printableMm();
 
     // The foot block is built last: the items from the end that start at its top or below.

@@ -141,25 +141,29 @@ bool printsValue(const QString &name)
 
 QString describe(const ReportItem &it)
 {
-    return QStringLiteral("%1 at %2, %3, %4 x %5: %6")
+    QStringList lines;
+    for (const QString &line : it.lines)
+        lines << fuzz::visible(line);
+    return QStringLiteral("%1 at %2, %3, %4 x %5 (%6 pt, lines of %7 mm): %8 in lines %9")
         .arg(it.name)
         .arg(it.r.x())
         .arg(it.r.y())
         .arg(it.r.width())
         .arg(it.r.height())
-        .arg(fuzz::visible(it.plainText().left(300)));
+        .arg(it.runs.isEmpty() ? 0.0 : it.runs[0].font.pt)
+        .arg(it.lineHeightMm)
+        .arg(fuzz::visible(it.plainText().left(300)), lines.join(u' '));
 }
 
 void checkText(const ReportItem &it, const QSizeF &printable)
 {
     const bool turned = it.rotation == 90;
     const double across = turned ? it.r.height() : it.r.width();
-    const double down = turned ? it.r.width() : it.r.height();
     if (it.runs.size() == 1) {
         const ReportFont &font = it.runs[0].font;
         for (const QString &line : it.lines)
             FUZZ_CHECK(TextWidthMm(line, font) <= across + kSlackMm, describe(it) + u' ' + fuzz::visible(line));
-        FUZZ_CHECK(it.lines.size() * it.lineHeightMm <= down + kSlackMm, describe(it));
+        // Down the box the report check has its say (ink within the box, above).
         // Nothing of the text is lost in the wrapping.
         QString kept = it.lines.join(QString());
         QString given = it.runs[0].text;

@@ -1,6 +1,6 @@
 // The first school picker of a run, from the call to its first frame on screen, next to a bare
 // dialog of the same size shown in the same process. A first opening cannot be repeated inside
-// one process, so each run of this program measures it once; bench/first_open.sh runs it many
+// one process, so each run of this program measures it once; bench/once.sh runs it many
 // times on a private X server and gives min/median/max.
 //
 // As the program does: the directories are opened as the splash opens them, then (unless

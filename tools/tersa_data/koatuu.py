@@ -54,8 +54,8 @@ LOWER_WORDS = {"і", "й", "на", "за", "над", "під"}
 
 
 class Unit:
-    __slots__ = ("ter_id", "raw_name", "kind", "district", "name", "parent", "address",
-                 "mask", "reg_id", "rcid", "restored")
+    __slots__ = ("ter_id", "raw_name", "kind", "district", "name", "base_name", "parent",
+                 "address", "mask", "reg_id", "rcid", "restored")
 
     def __init__(self, ter_id, raw_name, kind):
         self.ter_id = ter_id
@@ -108,8 +108,11 @@ def _group(ter_id):
 _COUNCIL_OF_CITY_DISTRICT = re.compile(r"ПІДПОРЯДКОВАНІ\s+(\S+)\s+РАЙРАДІ")
 
 
-def read_units(path, stats):
-    """Reads the classifier and returns its units by TerID (without the restored ones)."""
+def read_units(path, stats, councils=None):
+    """Reads the classifier and returns its units by TerID (without the restored ones).
+
+    councils, when given, receives the village councils by code: the council's name as an
+    adjective ("БОНДУРІВСЬКА") and the kind of its centre ("С" village, "С-ЩЕ" settlement)."""
     units = {}
     header_district = None  # city district named by the current group header
     header_prefix = None
@@ -148,6 +151,9 @@ def read_units(path, stats):
                 units[te] = Unit(te, name, CITY)
             elif "/" in name:
                 stats["village-council rows dropped"] += 1
+                if councils is not None:
+                    adjective, centre = name.split("/", 1)
+                    councils[te] = (adjective.strip(), centre.split(".")[0].split(" ")[0])
             else:
                 stats["group-header rows dropped"] += 1
                 m = _COUNCIL_OF_CITY_DISTRICT.search(name)
@@ -214,7 +220,8 @@ def build(raw_dir, regions, stats):
     """Returns the rows of koatuu.tsv (dicts, in TerID order) and the units by TerID.
 
     regions: RegID -> (RegName, RCID), the rows of regions.tsv."""
-    units = read_units(os.path.join(raw_dir, "KOATUU_15072015.csv"), stats)
+    councils = {}
+    units = read_units(os.path.join(raw_dir, "KOATUU_15072015.csv"), stats, councils)
     for ter_id, raw in RESTORED_DISTRICTS:
         if ter_id in units:
             raise ValueError("%s is in the classifier already; drop it from the restored list"
@@ -229,16 +236,12 @@ def build(raw_dir, regions, stats):
         if unit.reg_id not in regions:
             raise ValueError("%s: region %s is not in regions.tsv" % (unit.ter_id, unit.reg_id))
         unit.rcid = regions[unit.reg_id][1]
+        unit.base_name = unit.name
+        unit.parent = _parent_code(unit)
+    qualify_repeated_names(units, councils, stats)
 
     for ter_id in sorted(units):
         unit = units[ter_id]
-        region_id = unit.reg_id + "00000000"
-        if unit.kind == REGION:
-            unit.parent = ter_id
-        elif ter_id[5:] == "00000":
-            unit.parent = region_id
-        else:
-            unit.parent = ter_id[:5] + "00000"
         if unit.parent not in units:
             raise ValueError("%s: its parent %s is not a unit" % (ter_id, unit.parent))
         # Sorted order puts every parent before its children, so its address is ready.
@@ -254,6 +257,54 @@ def build(raw_dir, regions, stats):
              "TerAddress": u.address, "RegID": u.reg_id, "RCID": u.rcid, "TerMask": u.mask}
             for u in (units[k] for k in sorted(units))]
     return rows, units
+
+
+def _parent_code(unit):
+    if unit.kind == REGION:
+        return unit.ter_id
+    if unit.ter_id[5:] == "00000":
+        return unit.reg_id + "00000000"
+    return unit.ter_id[:5] + "00000"
+
+
+_COUNCIL_KIND = {"С": "сільська рада", "С-ЩЕ": "селищна рада"}
+
+
+def _qualifier(unit, units, councils):
+    """What tells a unit apart from a same-named sibling: its village council, else the
+    town whose council it belongs to."""
+    code = unit.ter_id[:8] + "00"
+    if code in councils:
+        adjective, centre = councils[code]
+        return "%s %s" % (title_case(adjective), _COUNCIL_KIND.get(centre, "сільська рада"))
+    town = units.get(code)
+    if town is not None and town is not unit:
+        return town.name
+    return None
+
+
+def qualify_repeated_names(units, councils, stats):
+    """Units under one parent that share a name get a bracketed qualifier after the name,
+    so that a person choosing from the tree can tell them apart (two "с.Мар'янівка" under
+    Немирівський район lie in different village councils). Where even the council is the
+    same, nothing in the classifier tells the places apart but their codes, so the code
+    is added."""
+    siblings = {}
+    for unit in units.values():
+        siblings.setdefault((unit.parent, unit.name), []).append(unit)
+    for group in siblings.values():
+        if len(group) < 2:
+            continue
+        qualifiers = [_qualifier(u, units, councils) for u in group]
+        for unit, qualifier in zip(group, qualifiers):
+            if qualifier is None or qualifiers.count(qualifier) > 1:
+                qualifier = ", ".join(q for q in (qualifier, "код " + unit.ter_id) if q)
+                stats["repeated names: qualified by the code (same council)"] += 1
+            elif qualifier.endswith(" рада"):
+                stats["repeated names: qualified by the village council"] += 1
+            else:
+                stats["repeated names: qualified by the town of the council"] += 1
+            unit.name = "%s (%s)" % (unit.name, qualifier)
 
 
 def territory_mask(unit, units):

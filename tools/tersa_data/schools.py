@@ -16,7 +16,7 @@ import os
 import re
 import uuid
 
-from . import addresses
+from . import addresses, names, placing
 from .collation import sort_key
 from .koatuu import CITY, CITY_DISTRICT, DISTRICT, REGION
 from .tsv import I, S, P
@@ -24,7 +24,7 @@ from .tsv import I, S, P
 FIELDS = [S("EOID", 38), S("EONID", 5), S("EOName", 255), S("TerPlace", 10),
           S("TerAddress", 255), I("StreetType"), S("StreetName", 150), S("HouseNum", 15),
           S("PostIndex", 5), I("EOType"), I("IsPrison"),
-          P("_Source"), P("_RegisterCode"), P("_PostIndexDerived")]
+          P("_Source"), P("_RegisterCode"), P("_PostIndexDerived"), P("_NamedCity")]
 
 PENITENTIARY = 35
 
@@ -123,25 +123,37 @@ class Directory:
     def __init__(self, units):
         self.units = units
         self.by_name = collections.defaultdict(list)
+        self.in_region = collections.defaultdict(list)
+        self.city_districts = collections.defaultdict(list)
         for u in units.values():
             if u.kind != REGION:
-                self.by_name[(u.reg_id, u.name)].append(u)
+                self.by_name[(u.reg_id, u.base_name)].append(u)
+                self.in_region[u.reg_id].append(u)
+            if u.kind == CITY_DISTRICT:
+                self.city_districts[u.parent].append(u)
         self.codes_at = collections.defaultdict(collections.Counter)
         self.codes_in = collections.defaultdict(collections.Counter)
         self.streets_in = collections.defaultdict(set)
+        self.codes_on = collections.defaultdict(collections.Counter)
 
     def settlement(self, ter_id):
         """The settlement a unit belongs to: a city district belongs to its city."""
         u = self.units[ter_id]
         return u.parent if u.kind == CITY_DISTRICT else ter_id
 
-    def place_code(self, code):
-        """(TerID, how) for a register code: how is "exact", "restored", "mapped" or None."""
+    def place_code(self, code, school_name):
+        """(TerID, how) for a register code: how is "exact", "restored", "named", "mapped"
+        or None."""
         u = self.units.get(code)
         if u is not None and u.kind != REGION:
             return code, "restored" if u.restored else "exact"
-        # A code no longer in the classifier (or a village council's) goes to the nearest
-        # unit above it: the unit of its first eight digits, then of its first five.
+        # A code no longer in the classifier (or a village council's): the settlement the
+        # school's name is built on ("Гадяцька ..." stands in м.Гадяч, which the district's
+        # old code 5320410100 meant), else the nearest unit above the code: the unit of its
+        # first eight digits, then of its first five.
+        u = placing.settlement_by_name(school_name, code, self.in_region[code[:2]])
+        if u is not None:
+            return u.ter_id, "named"
         for above in (code[:8] + "00", code[:5] + "00000"):
             u = self.units.get(above)
             if above != code and u is not None and u.kind != REGION:
@@ -155,13 +167,29 @@ class Directory:
             self.codes_in[self.settlement(ter_id)][code] += 1
         if street[1]:
             self.streets_in[(ter_id[:2], street)].add(ter_id)
+            if code:
+                self.codes_on[(ter_id, street)][code] += 1
 
-    def derived_code(self, ter_id):
-        """The code most of the register's schools use at the unit, else in its settlement."""
-        for counts in (self.codes_at.get(ter_id), self.codes_in.get(self.settlement(ter_id))):
+    def derived_code(self, ter_id, street=None):
+        """(code, where) of the code most of the register's schools use on the same street
+        of the settlement, else at the unit, else in its settlement; (None, None) when none."""
+        on_street = collections.Counter()
+        if street and street[1]:
+            for place in self.streets_in.get((ter_id[:2], street), ()):
+                if self.settlement(place) == self.settlement(ter_id):
+                    on_street.update(self.codes_on.get((place, street), {}))
+        for counts, where in ((on_street, "street"), (self.codes_at.get(ter_id), "unit"),
+                              (self.codes_in.get(self.settlement(ter_id)), "settlement")):
             if counts:
-                return min(counts.items(), key=lambda kv: (-kv[1], kv[0]))[0]
-        return None
+                return min(counts.items(), key=lambda kv: (-kv[1], kv[0]))[0], where
+        return None, None
+
+    def named_city(self, reg_id, koatuu_name):
+        """The city the register's settlement name names ("Вінниця", "Дніпро, Соборний
+        район" names no city of 2015), when the classifier has exactly one in the region."""
+        first = _text(koatuu_name).split(",")[0].strip()
+        found = [u for u in self.by_name.get((reg_id, "м." + first), []) if u.kind == CITY]
+        return found[0] if len(found) == 1 else None
 
     def find(self, reg_ids, settlement):
         return [u for r in reg_ids for u in self.by_name.get((r, settlement), [])]
@@ -171,7 +199,15 @@ def _row(name, unit, stype, street, house, post, eo_type, prison, source, code="
     return {"EOName": name, "TerPlace": unit.ter_id, "TerAddress": unit.address,
             "StreetType": stype, "StreetName": street, "HouseNum": house, "PostIndex": post,
             "EOType": eo_type, "IsPrison": prison, "_Source": source,
-            "_RegisterCode": code, "_PostIndexDerived": derived}
+            "_RegisterCode": code, "_PostIndexDerived": derived, "_NamedCity": ""}
+
+
+def tidy_name(name, source, stats):
+    """The name in the form people write and search it; each mend counted."""
+    tidy, done = names.tidy(name)
+    for what in sorted(done):
+        stats["names: %s (%s)" % (what, source)] += 1
+    return tidy
 
 
 def _fill_postal_codes(rows, directory, source, stats):
@@ -179,12 +215,15 @@ def _fill_postal_codes(rows, directory, source, stats):
     kept = []
     for row in rows:
         if row["PostIndex"] is None:
-            row["PostIndex"] = directory.derived_code(row["TerPlace"])
+            street = (row["StreetType"], row["StreetName"])
+            row["PostIndex"], where = directory.derived_code(row["TerPlace"], street)
             if row["PostIndex"] is None:
                 stats[source + ": left out, no postal code"] += 1
                 continue
             row["_PostIndexDerived"] = 1
-            stats[source + ": postal code derived from the settlement's schools"] += 1
+            stats[source + ": postal code derived from the schools " + {
+                "street": "on the same street", "unit": "of the same unit",
+                "settlement": "of the same settlement"}[where]] += 1
         kept.append(row)
     return kept
 
@@ -204,20 +243,35 @@ def read_register(raw_dir, directory, stats):
             continue
         if kind not in EO_TYPE:
             raise ValueError("%s: unknown school type %r" % (path, kind))
-        name, shortened = fit_name(_text(rec["university_name"]))
+        raw_name = _text(rec["university_name"])
+        name, shortened = fit_name(tidy_name(raw_name, "register", stats))
         if shortened:
             stats["register: names wider than 255 characters shortened"] += 1
         code = _text(rec["koatuu_id"])
-        ter_id, how = directory.place_code(code)
+        ter_id, how = directory.place_code(code, raw_name)
         if ter_id is None:
             stats["register: left out, code %s has no unit above it" % code] += 1
             continue
+        stats["register: placed, code " + {
+            "exact": "in the classifier",
+            "restored": "of a restored Vinnytsia district",
+            "named": "not in the classifier, on the settlement the name is built on",
+            "mapped": "not in the classifier, mapped up to the unit above"}[how]] += 1
+        if how in ("mapped", "named"):
+            stats["register: %s onto a unit of kind %d" % (how, directory.units[ter_id].kind)] += 1
+        district = None
+        if ter_id in directory.city_districts:
+            district = placing.city_district_named(
+                (rec["university_address"], raw_name), ter_id, directory.city_districts[ter_id])
+            stats["register: divided city's code, " + (
+                "placed on the city district its address or name names" if district else
+                "kept on the city (no city district named)")] += 1
+            if district is not None:
+                ter_id = district.ter_id
         unit = directory.units[ter_id]
-        stats["register: placed, code " + {"exact": "in the classifier",
-                                            "restored": "of a restored Vinnytsia district",
-                                            "mapped": "mapped up to the unit above"}[how]] += 1
-        if how == "mapped":
-            stats["register: mapped up onto a unit of kind %d" % unit.kind] += 1
+        city = directory.named_city(ter_id[:2], rec["koatuu_name"])
+        if city is None and how == "named" and unit.kind == CITY:
+            city = unit
         stype, street, house, shortened = addresses.split_address(rec["university_address"])
         if shortened:
             stats["register: house cut to its first number (more than 15 characters)"] += 1
@@ -227,12 +281,16 @@ def read_register(raw_dir, directory, stats):
         if post is None:
             stats["register: no usable postal code in the register"] += 1
         directory.learn(ter_id, post, (stype, street))
+        # A primary school still tells which postal codes its settlement uses.
+        if placing.primary_only(_text(rec["university_level"]), raw_name):
+            stats["register: left out, primary school only (no school-leavers)"] += 1
+            continue
         # The EOID comes from the EDRPOU code where it is the school's own, else from the
         # code and the name together (then the place, as a last resort).
         edrpou = _text(rec["edrpou"])
         key = "register:edrpou:" + edrpou
         if edrpou_count[edrpou] > 1:
-            key += ":name:" + name
+            key += ":name:" + fit_name(raw_name)[0]
             if key in keys:
                 key += ":koatuu:%s:address:%s" % (code, _text(rec["university_address"]))
         if key in keys:
@@ -240,6 +298,7 @@ def read_register(raw_dir, directory, stats):
         keys.add(key)
         row = _row(name, unit, stype, street, house, post, EO_TYPE[kind], 0, "register",
                    code if code != ter_id else "")
+        row["_NamedCity"] = city.ter_id if city is not None else ""
         row["EOID"] = _guid(key)
         rows.append(row)
     return rows
@@ -264,7 +323,8 @@ def read_crimea(raw_dir, directory, stats):
         house = _text(rec["house"])
         post = _text(rec["postal_code"]) or None
         name = _text(rec["name_uk"])
-        row = _row(name, found[0], stype, street, house, post, 1, 0, "crimea")
+        row = _row(tidy_name(name, "crimea", stats), found[0], stype, street, house, post, 1, 0,
+                   "crimea")
         row["EOID"] = _guid("crimea:%s:%s" % (settlement, name))
         rows.append(row)
     return _fill_postal_codes(rows, directory, "crimea", stats)
@@ -345,8 +405,8 @@ def read_penitentiary(raw_dir, directory, regions, stats):
         stats["penitentiary: placed"] += 1
         house = _text(rec["house"])
         name = _text(rec["name_uk"])
-        row = _row(name, unit, stype, street, house, _text(rec["postal_code"]) or None,
-                   PENITENTIARY, 1, "penitentiary")
+        row = _row(tidy_name(name, "penitentiary", stats), unit, stype, street, house,
+                   _text(rec["postal_code"]) or None, PENITENTIARY, 1, "penitentiary")
         row["EOID"] = _guid("penitentiary:%s:%s" % (reg_id, name))
         rows.append(row)
     return _fill_postal_codes(rows, directory, "penitentiary", stats)
@@ -361,8 +421,9 @@ def build(raw_dir, units, regions, stats):
     prisons = read_penitentiary(raw_dir, directory, regions, stats)
     samples = []
     for sample in SAMPLE_ROWS:
-        row = dict(sample, TerAddress=units[sample["TerPlace"]].address, _Source="sample",
-                   _RegisterCode="", _PostIndexDerived=0)
+        row = dict(sample, EOName=tidy_name(sample["EOName"], "sample", stats),
+                   TerAddress=units[sample["TerPlace"]].address, _Source="sample",
+                   _RegisterCode="", _PostIndexDerived=0, _NamedCity="")
         samples.append(row)
     rows = register + crimea + prisons + samples
     rows.sort(key=lambda r: (r["TerPlace"], sort_key(r["EOName"]), r["EOID"]))

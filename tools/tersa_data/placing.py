@@ -88,16 +88,15 @@ def city_district_named(texts, city, districts):
     return None
 
 
-# Stage I only: the register's level "I", or a name of a first-stage school with no other
-# level given. A name that joins a first-stage school with a gymnasium, lyceum or collegium
-# (which teach the upper stages) is a school with leavers.
+# Stage I only: the register's level "I", or a name that says first stage only (the name is
+# the school's own word where the level field disagrees: "Широкодолинська загальноосвітня
+# школа І ступеня" is filed as I-III). A name that joins a first-stage school with a
+# gymnasium, lyceum or collegium (which teach the upper stages) is a school with leavers.
 _UPPER_STAGE = re.compile(r"гімназ|ліцей|колегі|(І|I)(І|I)", re.I)
-_FIRST_STAGE_NAME = re.compile(r"(І|I)\s*(ступеня|ст\.)|початкова школа", re.I)
+_FIRST_STAGE_NAME = re.compile(r"(?<![ІI-])(І|I)\s*(ступеня|ст\.)|початкова школа", re.I)
 
 
 def primary_only(level, name):
     if _UPPER_STAGE.search(name):
         return False
-    if level == "I":
-        return True
-    return level == "" and _FIRST_STAGE_NAME.search(name) is not None
+    return level == "I" or _FIRST_STAGE_NAME.search(name) is not None

@@ -269,7 +269,12 @@ def read_register(raw_dir, directory, stats):
             if district is not None:
                 ter_id = district.ter_id
         unit = directory.units[ter_id]
-        city = directory.named_city(ter_id[:2], rec["koatuu_name"])
+        # A village or town may share a city's name (с.Христинівка, смт Дубляни): only a
+        # school the register files as urban, on a unit of another name, names a city.
+        city = None
+        if _text(rec["location_type"]) == "МІСТО" and (unit.kind in (CITY, CITY_DISTRICT) or re.sub(
+                r"^(смт |с\.|с-ще )", "", unit.base_name) != _text(rec["koatuu_name"])):
+            city = directory.named_city(ter_id[:2], rec["koatuu_name"])
         if city is None and how == "named" and unit.kind == CITY:
             city = unit
         stype, street, house, shortened = addresses.split_address(rec["university_address"])

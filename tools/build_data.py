@@ -81,8 +81,11 @@ def main(argv):
     fail_on(checks.check_schools(school_rows, ter_rows, eo_types, street_types), "schools.tsv")
     emit("schools", "EOID", schools.FIELDS, school_rows)
 
-    centre_rows = regcenters.build(units, school_rows)
-    emit("regcenters", "RCID", regcenters.FIELDS, centre_rows, regcenters.COMMENTS)
+    if regcenters.operators_own(os.path.join(TABLES, "regcenters.tsv")):
+        print("regcenters.tsv  kept (the operator's own centres, not the stand-ins)")
+    else:
+        centre_rows = regcenters.build(units, school_rows)
+        emit("regcenters", "RCID", regcenters.FIELDS, centre_rows, regcenters.COMMENTS)
 
     by_kind = collections.Counter(r["TerType"] for r in ter_rows)
     print_counts("Territorial units by kind (%d):" % len(ter_rows),

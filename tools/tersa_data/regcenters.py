@@ -42,6 +42,17 @@ PERSON = "Прізвище Ім'я По батькові"
 PERSON_DATIVE = "Прізвищу Імені По батькові"
 
 
+def operators_own(path):
+    """True when the file holds centres an operator put in: a rerun must not write the
+    stand-ins over them."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return False
+    return COMMENTS[0] not in text and ".example" not in text
+
+
 def _phone(code, last):
     rest = 10 - len(code)  # the national number has ten digits
     digits = "0" * (rest - 1) + str(last)

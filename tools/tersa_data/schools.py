@@ -244,9 +244,6 @@ def read_register(raw_dir, directory, stats):
         if kind not in EO_TYPE:
             raise ValueError("%s: unknown school type %r" % (path, kind))
         raw_name = _text(rec["university_name"])
-        name, shortened = fit_name(tidy_name(raw_name, "register", stats))
-        if shortened:
-            stats["register: names wider than 255 characters shortened"] += 1
         code = _text(rec["koatuu_id"])
         ter_id, how = directory.place_code(code, raw_name)
         if ter_id is None:
@@ -290,6 +287,9 @@ def read_register(raw_dir, directory, stats):
         if placing.primary_only(_text(rec["university_level"]), raw_name):
             stats["register: left out, primary school only (no school-leavers)"] += 1
             continue
+        name, shortened = fit_name(tidy_name(raw_name, "register", stats))
+        if shortened:
+            stats["register: names wider than 255 characters shortened"] += 1
         # The EOID comes from the EDRPOU code where it is the school's own, else from the
         # code and the name together (then the place, as a last resort).
         edrpou = _text(rec["edrpou"])

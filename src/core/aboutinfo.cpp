@@ -25,19 +25,30 @@ VersionRecord ProgramVersion()
     }
     if (count > 0)
         v.fixed = n;
+#ifdef TERSA_SAMPLE_REGCENTERS
+    v.sampleRegCenters = true;
+#endif
     return v;
 }
 
 QString VersionText(const VersionRecord &v)
 {
     const QString prefix = QStringLiteral("Версія ");
-    if (!v.fileVersion.isEmpty())
-        return prefix + v.fileVersion;
-    if (v.fixed) {
+    QString text;
+    if (!v.fileVersion.isEmpty()) {
+        text = prefix + v.fileVersion;
+    } else if (v.fixed) {
         const auto &n = *v.fixed;
-        return prefix + QStringLiteral("%1.%2.%3.%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]);
+        text = prefix + QStringLiteral("%1.%2.%3.%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]);
     }
-    return QString();
+    if (v.sampleRegCenters)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + SampleRegCentersNote();
+    return text;
+}
+
+QString SampleRegCentersNote()
+{
+    return QStringLiteral("дані регіональних центрів — зразок");
 }
 
 bool LocateRegCenterOfPlace(TDM &dm)

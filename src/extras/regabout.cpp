@@ -142,6 +142,8 @@ TfrmAbout::~TfrmAbout()
 void TfrmAbout::FormCreate()
 {
     lbvi->setText(VersionText(ProgramVersion()));
+    // One more line of the label's height for each further line (the stand-in centres' note).
+    lbvi->resize(lbvi->width(), 17 * int(lbvi->text().count(u'\n') + 1));
     setLink(hlVELAND, portalAddress());
     if (DM && LocateRegCenterOfPlace(*DM)) {
         setLink(hlRegCenter, DM->mdRegCenters->text(QStringLiteral("WebSite")));

@@ -18,6 +18,10 @@ TEST(VersionText, StringFirstThenFixedNumbers)
         {"fixed numbers of several digits", {QString(), Fixed{12, 0, 345, 6}},
          QStringLiteral("Версія 12.0.345.6")},
         {"nothing to read", {QString(), std::nullopt}, QString()},
+        {"stand-in regional centres", {QStringLiteral("1.0.0.3"), std::nullopt, true},
+         QStringLiteral("Версія 1.0.0.3\nдані регіональних центрів — зразок")},
+        {"stand-in centres, no version", {QString(), std::nullopt, true},
+         QStringLiteral("дані регіональних центрів — зразок")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(VersionText(c.record), c.text) << c.what;

@@ -1,5 +1,6 @@
 // Every compiled row against the rules the directories obey. A broken row fails with the
 // table, the row's key and the rule named.
+#include "core/aboutinfo.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,38 @@ TEST(DataRules, SchoolsStandOnSettlements)
             v.add(s, id, "IsPrison 1 goes with EOType 35 and only with it");
     }
     v.report();
+}
+
+// Also the check to run over an operator's own regcenters.tsv (README.md): every region leads
+// to a centre, every centre is complete, and the build says whether it carries stand-ins.
+TEST(DataRules, EveryRegionHasACompleteRegionalCentre)
+{
+    TDM &dm = loadedDM();
+    const Table &c = *dm.mdRegCenters;
+    const Table &regions = *dm.mdRegions;
+    Violations v;
+    for (int r = 0; r < regions.rowCount(); ++r)
+        if (c.findRow("RCID", regions.raw(r, "RCID")) < 0)
+            v.add(regions, keyOf(regions, r), "RCID names no regional centre");
+    static const QRegularExpression fiveDigits(QStringLiteral("^\\d{5}$"));
+    static const QRegularExpression mail(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    static const QRegularExpression web(QStringLiteral("^https?://[^\\s/]+\\.[^\\s]+$"));
+    int standIns = 0;
+    for (int r = 0; r < c.rowCount(); ++r) {
+        for (int f = 0; f < c.fieldCount(); ++f)
+            if (c.raw(r, f).toString().trimmed().isEmpty())
+                v.add(c, keyOf(c, r), c.fields()[f].name + " is empty");
+        if (!fiveDigits.match(c.raw(r, "PostIndex").toString()).hasMatch())
+            v.add(c, keyOf(c, r), "PostIndex is not five digits");
+        if (!mail.match(c.raw(r, "EMail").toString()).hasMatch())
+            v.add(c, keyOf(c, r), "EMail is not a mail address");
+        if (!web.match(c.raw(r, "WebSite").toString()).hasMatch())
+            v.add(c, keyOf(c, r), "WebSite is not a web address");
+        standIns += c.raw(r, "WebSite").toString().contains(QStringLiteral(".example"));
+    }
+    v.report();
+    EXPECT_EQ(ProgramVersion().sampleRegCenters, standIns > 0)
+        << "the build's note on stand-in centres does not match the compiled centres";
 }
 
 TEST(DataRules, ExampleRowsArePresent)

@@ -45,9 +45,15 @@ TEST(AboutBox, LayoutTextsAndVersion)
     TfrmAbout a;
     EXPECT_EQ(a.size(), QSize(337, 197));
     EXPECT_TRUE(a.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(a.findChild<QLabel *>("lbvi")->text(),
-              QStringLiteral("Версія ") + QStringLiteral(TERSA_VERSION));
-    EXPECT_EQ(a.findChild<QLabel *>("lbvi")->text(), VersionText(ProgramVersion()));
+    auto *version = a.findChild<QLabel *>("lbvi");
+    EXPECT_TRUE(version->text().startsWith(QStringLiteral("Версія ") + QStringLiteral(TERSA_VERSION)));
+    EXPECT_EQ(version->text(), VersionText(ProgramVersion()));
+    // Every line of the version text, the stand-in centres' note included, shows whole.
+    const QStringList lines = version->text().split(u'\n');
+    EXPECT_GE(version->height(), version->fontMetrics().lineSpacing() * lines.size());
+    EXPECT_LE(version->geometry().bottom(), version->parentWidget()->height());
+    for (const QString &line : lines)
+        EXPECT_LE(version->fontMetrics().horizontalAdvance(line), version->width()) << line.toStdString();
     EXPECT_TRUE(a.findChild<QLabel *>("cxLabel2")->text().contains(
         QStringLiteral("ПРОГРАМА                    створення заяви-реєстраційної картки")));
     auto *close = a.findChild<QPushButton *>("cxButton1");

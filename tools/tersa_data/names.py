@@ -82,16 +82,23 @@ def balance_quotes(name):
     out = []
     stack = []       # positions in out of the open quotes
     closed_at = []   # (position in out after a closer, position of its opener)
+    skip_space = False  # blanks just inside an opening quote (" Медвежанська) are dropped
     for i, ch in enumerate(text):
         if ch != '"':
-            out.append(ch)
+            if not (skip_space and ch.isspace()):
+                out.append(ch)
+                skip_space = False
             continue
+        skip_space = False
         role = _quote_role(text, i, len(stack))
         if role == "open":
             stack.append(len(out))
             out.append('"')
+            skip_space = True
         elif role == "close":
             opener = stack.pop()
+            while out and out[-1].isspace() and len(out) - 1 > opener:
+                out.pop()  # and just inside a closing one (типу ")
             out.append('"')
             closed_at.append((len(out), opener))
         elif out and not out[-1].isspace() and i + 1 < len(text) and not text[i + 1].isspace():

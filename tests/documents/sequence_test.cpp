@@ -133,7 +133,7 @@ TEST_F(SequenceTest, TheCardPrintsFromTheRowsAndValuesComputedBeforeIt)
     EXPECT_EQ(printed("BullLang"), QStringLiteral("російська"));
     EXPECT_EQ(printed("FullAddress"),
               QStringLiteral("вул. Велика Васильківська, буд.100, кв.5, Голосіївський район міста, м.Київ, 03150"));
-    EXPECT_TRUE(printed("FullSchoolInfo").startsWith(QStringLiteral("гімназія №59"))) << printed("FullSchoolInfo").toStdString();
+    EXPECT_TRUE(printed("FullSchoolInfo").startsWith(QStringLiteral("гімназія № 59"))) << printed("FullSchoolInfo").toStdString();
     EXPECT_EQ(printed("BarCode12.digits"), AddEAN13CheckDigit(QStringLiteral("12") + dm->mdStudent->text("RegNum")));
     // The sheet lists what GetOpys computed for this applicant.
     ASSERT_EQ(docs.size(), 3);

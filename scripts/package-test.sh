@@ -3,7 +3,7 @@
 # given build folder, default build-deb/), checks them with lintian, installs them with apt,
 # starts each installed program on a private Xvfb with a fresh HOME, answers the printer
 # question when it comes, sees the main window and leaves it through "Вихід"; walks the keyboard
-# walk (tests/walk_x11) against them when the build folder has it; then purges both and checks
+# walk (tests/walk_x11) against them; then purges both and checks
 # that nothing of them is left. Root only: it installs and removes packages.
 #   TERSA_SHOT_DIR=<dir>  keeps a screenshot of each main window there.
 set -euo pipefail
@@ -146,15 +146,14 @@ for p in "${programs[@]}"; do
 done
 run_installed tersa noprinter
 
-# The keyboard walk to an exported card, against the installed programs, where the build folder
-# has it (a build with tests; build-deb/ has none).
-if [ -n "$(ctest --test-dir "$build" -N -R '^walk_x11_' 2>/dev/null | grep -E '^ +Test +#')" ]; then
+# The keyboard walk to an exported card (tests/walk_x11), against the installed programs.
+walk=$root/tests/walk_x11/walk.sh
+if [ -f "$walk" ]; then
   echo "== keyboard walk, installed programs"
-  TERSA_WALK_PROGRAM=/usr/bin/tersa TERSA_WALK_PRISON_PROGRAM=/usr/bin/tersa-prison \
-    ctest --test-dir "$build" -R '^walk_x11_' --output-on-failure --timeout 600 ||
-    fail "the keyboard walk failed on the installed programs"
-else
-  echo "== keyboard walk: none in $build, skipped"
+  for p in "${programs[@]}"; do
+    TERSA_WALK_PROGRAM=/usr/bin/tersa TERSA_WALK_PRISON_PROGRAM=/usr/bin/tersa-prison \
+      bash "$walk" "$p" "/usr/bin/$p" || fail "the keyboard walk failed on /usr/bin/$p"
+  done
 fi
 
 echo "== purge"

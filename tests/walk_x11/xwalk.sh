@@ -146,7 +146,8 @@ focus_window()
 {
     local id
     id=$(wait_window "$@")
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    timeout 20 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" ||
+        fail "cannot give the focus to \"$1\""
     settle
 }
 

@@ -188,6 +188,10 @@ TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("xdg")));
     env.insert(QStringLiteral("DISPLAY"), x.display);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // A sanitizer build's program runs under the same sanitizer settings as the test.
+    for (const char *v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+        if (qEnvironmentVariableIsSet(v))
+            env.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(program_file, {});
@@ -236,9 +240,9 @@ TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main.id, QStringLiteral("64"), QStringLiteral("480"),
              QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(program.waitForFinished(20000)) << "still running after \"Вихід\"";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
     const QString output = QString::fromUtf8(program.readAll());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("QBasicTimer"))) << output.toStdString();
 
     for (const char *d : {"home", "tmp", "xdg"})

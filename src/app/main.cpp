@@ -1,22 +1,33 @@
+#include "app/application.h"
 #include "app/fonts.h"
 #include "app/printers.h"
 #include "app/startup.h"
 #include "documents/dochooks.h"
+#include "ui/msgdlg.h"
 #include "wizard/mainform.h"
 
-#include <QApplication>
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    RegisterProgramFonts();
-    InstallDocumentHooks();
+    TApplication app(argc, argv);
     int exitCode = 0;
-    std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
-    if (frmMain) {
-        frmMain->show();
-        exitCode = app.exec();
-        frmMain.reset();
+    try {
+        RegisterProgramFonts();
+        InstallDocumentHooks();
+        std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
+        if (frmMain) {
+            frmMain->show();
+            exitCode = app.exec();
+            frmMain.reset();
+        }
+    } catch (const std::exception &e) {
+        // Start-up failed outside the event loop: say so, and end through the normal way out,
+        // so that whatever the program changed for its run is given back.
+        std::fprintf(stderr, "tersa: %s\n", e.what());
+        ErrorDlg(TApplication::failureText());
+        exitCode = 1;
     }
     EndProgram();
     return exitCode;

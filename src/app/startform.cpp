@@ -9,6 +9,7 @@
 #include "ui/shape.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,23 +18,8 @@
 
 #include <memory>
 
-namespace {
-
-TfrmStart::StageHook &stageHook()
-{
-    static TfrmStart::StageHook hook;
-    return hook;
-}
-
-}  // namespace
-
-TfrmStart::StageHook TfrmStart::setStageHook(StageHook hook)
-{
-    return std::exchange(stageHook(), std::move(hook));
-}
-
-TfrmStart::TfrmStart(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+TfrmStart::TfrmStart(StageHook onStage, QWidget *parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_onStage(std::move(onStage))
 {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(QStringLiteral("ТЕРСА 2013"));
@@ -91,8 +77,8 @@ void TfrmStart::FormCreate()
     QCoreApplication::processEvents();
     timer->start();
     lbInfo->setText(QStringLiteral("Перевірка пам'яті"));
-    if (stageHook())
-        stageHook()(*this, 0);
+    if (m_onStage)
+        m_onStage(*this, 0);
 }
 
 void TfrmStart::setOpacity(int value)
@@ -122,11 +108,11 @@ void TfrmStart::timerTimer()
         qWarning("%s", e.what());
         m_failed = true;
         ErrorDlg(QStringLiteral("Не вдалося завантажити довідники програми.\rРоботу програми буде завершено."));
-        reject();
+        QDialog::reject();
         return;
     }
-    if (stageHook())
-        stageHook()(*this, stage);
+    if (m_onStage)
+        m_onStage(*this, stage);
     if (stage >= StageCount)
         return;  // the window is closed; the timer dies with it
     timer->start();
@@ -156,15 +142,29 @@ void TfrmStart::runStage(int stage)
         PrepareDirectoryPickers();
         break;
     default:
+        m_finished = true;
         accept();
         break;
     }
 }
 
-bool TfrmStart::Appear()
+void TfrmStart::reject()
+{
+    // Escape and every other way of cancelling: the stages run on.
+}
+
+void TfrmStart::closeEvent(QCloseEvent *e)
+{
+    if (m_finished || m_failed)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
+}
+
+bool TfrmStart::Appear(const StageHook &onStage)
 {
     // Freed on every way out of the modal loop.
-    std::unique_ptr<TfrmStart> frm(new TfrmStart);
+    std::unique_ptr<TfrmStart> frm(new TfrmStart(onStage));
     frm->exec();
-    return !frm->loadFailed();
+    return frm->loadFinished() && !frm->loadFailed();
 }

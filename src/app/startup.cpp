@@ -34,7 +34,8 @@ void EndProgram()
     delete runSettingsFolder();
 }
 
-std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode)
+std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode,
+                                       const TfrmStart::StageHook &onStage)
 {
     auto leave = [&](int code) {
         if (exitCode)
@@ -48,7 +49,7 @@ std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &pr
     SetProgramDateFormats(app);
     if (!PrinterCheck(printers))
         return leave(0);
-    if (!TfrmStart::Appear())
+    if (!TfrmStart::Appear(onStage))
         return leave(1);
     if (exitCode)
         *exitCode = 0;

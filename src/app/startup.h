@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/startform.h"
+
 #include <memory>
 
 class QApplication;
@@ -11,7 +13,9 @@ class TfrmMain;
 // window. Returns the main window, ready to be shown; nullptr when the program is to end
 // without one (the user chose not to go on without a printer: exit code 0; a directory could
 // not be loaded: exit code 1).
-std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode = nullptr);
+// onStage follows the splash's stages (see TfrmStart::Appear).
+std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &printers, int *exitCode = nullptr,
+                                       const TfrmStart::StageHook &onStage = {});
 
 // The end of the run, while the application object is still whole: the data module and its
 // save dialog go first (the dialog writes Qt's settings as it goes), then the run's folder of

@@ -198,6 +198,10 @@ void TDM::openTable(Table *t)
                                  .arg(t->tableName(), path).toStdString());
         t->setValues(parseTableText(*t, text, true));
         m_loaded.insert(t);
+        // The directories are part of the program: nothing a run does may change them. The
+        // subjects double as the applicant's choice of subjects and languages.
+        t->setReadOnly(true, t == mdSubjects ? QStringList{QStringLiteral("Checked"), QStringLiteral("LangID")}
+                                             : QStringList{});
     }
     t->open();
 }

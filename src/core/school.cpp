@@ -2,7 +2,6 @@
 
 void TDM::GetFullSchool()
 {
-    static const int fullInfoWidth = 400;
     QVariant line;
     switch (mdStudent->value("RegType").toInt()) {
     case 101:
@@ -10,7 +9,7 @@ void TDM::GetFullSchool()
         // Looked up among all rows: the list may be showing another unit by now.
         const QList<int> rows = mdSchools->rowsWithValue("EOID", mdStudent->value("SCID"));
         if (!rows.isEmpty() && !mdStudent->isNull("SCID"))
-            line = mdSchools->valueAt(rows.first(), "FullInfo").toString().left(fullInfoWidth);
+            line = mdSchools->valueAt(rows.first(), "FullInfo").toString();  // the field's width cuts it
         break;
     }
     case 102:

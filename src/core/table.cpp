@@ -1,6 +1,21 @@
 #include "core/table.h"
 
+#include "core/textcut.h"
+
 #include <QDate>
+
+QVariant fitToField(const FieldDef &def, const QVariant &v)
+{
+    if (def.width <= 0 || v.isNull() || (def.type != FieldType::String && def.type != FieldType::Guid))
+        return v;
+    const QString text = v.toString();
+    if (text.size() <= def.width)
+        return v;
+    if (def.type == FieldType::Guid)
+        throw TableError(QStringLiteral("%1: key %2 is wider than %3 characters")
+                             .arg(def.name, text).arg(def.width).toStdString());
+    return cutToWholeChars(text, def.width);
+}
 
 Table::Table(QString name, QList<FieldDef> fields, QObject *parent)
     : QObject(parent), m_name(std::move(name)), m_fields(std::move(fields))
@@ -88,6 +103,8 @@ void Table::append()
 {
     if (!isActive())
         throw TableError(QStringLiteral("%1: append on a closed table").arg(m_name).toStdString());
+    if (m_readOnly)
+        throw TableError(QStringLiteral("%1 is read-only: no row appended").arg(m_name).toStdString());
     m_values.resize(m_values.size() + fieldCount());
     ++m_rowCount;
     ++m_version;
@@ -105,6 +122,15 @@ void Table::append()
     setCurrentInternal(row);
     emit rowsReset();
     emit stateChanged();
+}
+
+void Table::setReadOnly(bool ro, const QStringList &writableFields)
+{
+    QSet<int> writable;
+    for (const QString &f : writableFields)
+        writable.insert(requireField(f));
+    m_readOnly = ro;
+    m_writable = std::move(writable);
 }
 
 void Table::edit()
@@ -246,14 +272,19 @@ void Table::setValue(int field, const QVariant &v)
     if (m_current < 0)
         throw TableError(QStringLiteral("%1: no current row to write %2")
                              .arg(m_name, m_fields[field].name).toStdString());
-    if (m_readOnly)
-        throw TableError(QStringLiteral("%1 is read-only").arg(m_name).toStdString());
     setRawValue(m_current, field, v);
 }
 
-void Table::setRawValue(int row, int field, const QVariant &v)
+void Table::setRawValue(int row, int field, const QVariant &given)
 {
     checkField(field);
+    if (row < 0 || row >= rowCount())
+        throw TableError(QStringLiteral("%1: no row %2 to write %3")
+                             .arg(m_name).arg(row).arg(m_fields[field].name).toStdString());
+    if (!isFieldWritable(field))
+        throw TableError(QStringLiteral("%1 is read-only: %2 not written")
+                             .arg(m_name, m_fields[field].name).toStdString());
+    const QVariant v = fitToField(m_fields[field], given);
     QVariant &slot = m_values[cell(row, field)];
     if (slot == v && slot.isNull() == v.isNull())
         return;

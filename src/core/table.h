@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,7 +20,14 @@ struct FieldDef {
     int width = 0;  // characters (Windows-1251 bytes) for String and Guid; 0 otherwise
 };
 
-// Raised for a misuse of a table (unknown field, no current row, writing a read-only table).
+// The value a field of the given definition stores for v. Text longer than a String field's
+// width is cut on whole characters (the stored rows were one byte a character, and every
+// document prints the field in a box of that width). A Guid is a key: one longer than its
+// width would name another row once cut, so it is refused with TableError.
+QVariant fitToField(const FieldDef &def, const QVariant &v);
+
+// Raised for a misuse of a table (unknown field, no current row, writing a read-only table,
+// a key wider than its field).
 class TableError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -70,8 +78,11 @@ public:
     void append();  // adds an all-Null row at the end, makes it current, state Insert
     void edit();    // state Edit on the current row
     void post();    // back to Browse
-    void setReadOnly(bool ro) { m_readOnly = ro; }
+    // A read-only table refuses every write but a new load of its rows (setRows, setValues),
+    // except to the fields named writable (a reference table that also holds a choice).
+    void setReadOnly(bool ro, const QStringList &writableFields = {});
     bool isReadOnly() const { return m_readOnly; }
+    bool isFieldWritable(int field) const { return !m_readOnly || m_writable.contains(field); }
 
     // Filter. The rule is applied when the filter is switched on, and again each time it is
     // switched off and on (refilter()). With the filter off every row is visible.
@@ -101,6 +112,7 @@ public:
     QString text(const QString &field) const { return value(field).toString(); }  // Null -> ""
     bool isNull(const QString &field) const { return value(field).isNull(); }
     void setValue(const QString &field, const QVariant &v);
+    // Writes go through fitToField; a read-only field throws TableError.
     void setValue(int field, const QVariant &v);
     void setRawValue(int row, int field, const QVariant &v);  // any row, no state check
 
@@ -167,6 +179,7 @@ private:
     bool m_eof = true;
     State m_state = State::Inactive;
     bool m_readOnly = false;
+    QSet<int> m_writable;
     int m_frozen = 0;
     quint64 m_version = 0;
 };

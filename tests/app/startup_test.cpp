@@ -20,7 +20,9 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -49,17 +51,21 @@ protected:
     {
         delete DM;
         DM = nullptr;
-        previousHook = TfrmStart::setStageHook([this](TfrmStart &s, int stage) {
-            stages.append({stage, s.lbInfo->text(), s.prbStatus->value(), s.prbStatus->maximum(), s.opacity(),
-                           clock.elapsed()});
-        });
         clock.start();
     }
-    void TearDown() override { TfrmStart::setStageHook(previousHook); }
+    std::unique_ptr<TfrmMain> start(const TPrinterList &printers, int *exitCode)
+    {
+        return StartProgram(*qApp, printers, exitCode, [this](TfrmStart &s, int stage) {
+            stages.append({stage, s.lbInfo->text(), s.prbStatus->value(), s.prbStatus->maximum(), s.opacity(),
+                           clock.elapsed()});
+            if (onStage)
+                onStage(s, stage);
+        });
+    }
 
     QList<Stage> stages;
     QElapsedTimer clock;
-    TfrmStart::StageHook previousHook;
+    std::function<void(TfrmStart &, int)> onStage;
 };
 
 }  // namespace
@@ -97,7 +103,7 @@ TEST_F(StartupTest, NoToThePrinterQuestionEndsQuietly)
 {
     TDlgAnswerer answer({mrNo});
     int exitCode = -1;
-    const std::unique_ptr<TfrmMain> frm = StartProgram(*qApp, TFixedPrinters({}), &exitCode);
+    const std::unique_ptr<TfrmMain> frm = start(TFixedPrinters({}), &exitCode);
     EXPECT_EQ(frm, nullptr);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(answer.shown.size(), 1);  // the question, and nothing after it
@@ -112,7 +118,7 @@ TEST_F(StartupTest, NoToThePrinterQuestionEndsQuietly)
 TEST_F(StartupTest, SplashLoadsInFiveTimedStagesThenTheMainWindow)
 {
     TDlgAnswerer answer({mrYes});
-    const std::unique_ptr<TfrmMain> frm = StartProgram(*qApp, TFixedPrinters({}), nullptr);
+    const std::unique_ptr<TfrmMain> frm = start(TFixedPrinters({}), nullptr);
     ASSERT_NE(frm, nullptr);
     EXPECT_EQ(answer.shown.size(), 1);  // the printer question came before the splash
 
@@ -154,6 +160,41 @@ TEST_F(StartupTest, SplashLoadsInFiveTimedStagesThenTheMainWindow)
     // Stage 4 put Qt's own texts into Ukrainian.
     EXPECT_EQ(QCoreApplication::translate("QPrintSettingsOutput", "Pages"), QStringLiteral("Сторінки"));
     EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
+}
+
+TEST_F(StartupTest, SplashCannotBeClosedBeforeItsStagesAreDone)
+{
+    // Escape, a close of the window (as a window manager asks for it) and a plain close(),
+    // after each of the first four stages: the stages go on and the main window comes
+    // only after the last one.
+    struct Attempt {
+        const char *what;
+        std::function<void(TfrmStart &)> act;
+    };
+    const Attempt attempts[] = {
+        {"Escape", [](TfrmStart &s) { QTest::keyClick(&s, Qt::Key_Escape); }},
+        {"window close", [](TfrmStart &s) { s.windowHandle()->close(); }},
+        {"close()", [](TfrmStart &s) { s.close(); }},
+    };
+    QStringList stillShown;
+    onStage = [&](TfrmStart &s, int stage) {
+        if (stage == 0 || stage >= TfrmStart::StageCount)
+            return;  // not shown yet; closed by itself
+        for (const Attempt &a : attempts) {
+            a.act(s);
+            QCoreApplication::processEvents();
+            if (s.isVisible())
+                stillShown << QStringLiteral("%1@%2").arg(QString::fromLatin1(a.what)).arg(stage);
+        }
+    };
+    TDlgAnswerer answer({mrYes});
+    const std::unique_ptr<TfrmMain> frm = start(TFixedPrinters({}), nullptr);
+    ASSERT_EQ(stages.size(), 6) << "the splash ended before its stages were done";
+    EXPECT_EQ(stillShown.size(), 3 * 4) << stillShown.join(' ').toStdString();
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(DM->mdStudent->rowCount(), 1);
+    EXPECT_EQ(DM->mdStudent->state(), Table::State::Edit);
+    EXPECT_TRUE(DM->mdRegTypes->isActive());
 }
 
 TEST_F(StartupTest, HintsAndDatesHoldForTheWholeProgram)

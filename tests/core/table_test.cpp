@@ -114,6 +114,60 @@ TEST_F(TableFixture, VersionMovesWithEveryChangeOfTheRows)
     EXPECT_EQ(t.currentRow(), 0);
 }
 
+TEST(Table, WritesKeepToTheFieldsWidth)
+{
+    Table t{"t", {{"Street", FieldType::String, 5}, {"Key", FieldType::Guid, 38}, {"N", FieldType::Integer, 0}}};
+    t.setRows({{QVariant(), QVariant(), QVariant()}});
+    t.open();
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    struct Case {
+        const char *what;
+        QVariant in;
+        QVariant stored;
+    } cases[] = {
+        {"fits", "Липи", "Липи"},
+        {"exactly the width", "Липки", "Липки"},
+        {"cut to the width", QString(150, u'ж'), "жжжжж"},
+        {"a pair across the edge left out whole", QString("abcd") + clef, "abcd"},
+        {"empty stays empty, not Null", QString(""), QString("")},
+        {"Null stays Null", QVariant(), QVariant()},
+    };
+    for (const Case &c : cases) {
+        t.setValue("Street", c.in);
+        EXPECT_EQ(t.value("Street"), c.stored) << c.what;
+        EXPECT_EQ(t.isNull("Street"), c.stored.isNull()) << c.what;
+    }
+    t.setRawValue(0, 0, "вулиця Довга");  // any-row writes follow the same rule
+    EXPECT_EQ(t.value("Street").toString(), "вулиц");
+
+    const QString key = "{70000C06-610D-414E-84C0-95E4FAC0EC26}";
+    t.setValue("Key", key);
+    EXPECT_THROW(t.setValue("Key", key + "0"), TableError) << "a cut key would name another row";
+    EXPECT_EQ(t.value("Key").toString(), key);
+    t.setValue("N", 1234567);  // no width
+    EXPECT_EQ(t.value("N").toInt(), 1234567);
+    EXPECT_THROW(t.setRawValue(3, 0, "x"), TableError) << "no such row";
+}
+
+TEST(Table, ReadOnlyRefusesEveryWriteButANewLoad)
+{
+    Table t{"t", {{"ID", FieldType::Integer, 0}, {"Checked", FieldType::Integer, 0}}};
+    t.addIndex("ID");
+    t.setRows({{1, 0}, {2, 0}});
+    t.open();
+    t.setReadOnly(true, {"Checked"});
+    EXPECT_THROW(t.setValue("ID", 5), TableError);
+    EXPECT_THROW(t.setRawValue(1, 0, 5), TableError);
+    EXPECT_THROW(t.append(), TableError);
+    EXPECT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.findRow("ID", 1), 0) << "the refused writes left the rows and the index alone";
+    t.setRawValue(1, 1, 1);  // the field left writable
+    EXPECT_EQ(t.raw(1, 1).toInt(), 1);
+    EXPECT_THROW(t.setReadOnly(true, {"Nope"}), TableError);
+    t.setRows({{3, 0}});
+    EXPECT_EQ(t.findRow("ID", 3), 0);
+}
+
 TEST(Table, UnknownFieldThrows)
 {
     Table t{"t", {{"ID", FieldType::Integer, 0}}};

@@ -86,4 +86,27 @@ TEST(DataModule, OrdinaryEditionOffersItsFourCategories)
     EXPECT_EQ(ids, (QList<int>{101, 102, 103, 109}));
 }
 
+TEST(DataModule, DirectoriesAreReadOnlyOnceLoaded)
+{
+    TDM &dm = loadedDM();
+    QList<Table *> directories = dm.smallTables();
+    directories << dm.mdSchools << dm.mdKOATUU;
+    for (Table *t : directories) {
+        SCOPED_TRACE(t->tableName().toStdString());
+        ASSERT_GT(t->rowCount(), 0);
+        const QVariant before = t->raw(0, 0);
+        EXPECT_THROW(t->setRawValue(0, 0, QStringLiteral("9")), TableError);
+        EXPECT_EQ(t->raw(0, 0), before);
+    }
+    // The subjects also hold the applicant's choice.
+    Table &subj = *dm.mdSubjects;
+    subj.setRawValue(0, subj.requireField("Checked"), 1);
+    subj.setRawValue(0, subj.requireField("Checked"), 0);
+    // The record takes an institution's 150-character street into its 50-character field cut.
+    Table &st = *dm.mdStudent;
+    st.setValue("StreetName", QString(150, QChar(0x0436)));
+    EXPECT_EQ(st.text("StreetName"), QString(50, QChar(0x0436)));
+    st.setValue("StreetName", QVariant());
+}
+
 }  // namespace

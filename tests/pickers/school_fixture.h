@@ -33,6 +33,8 @@ inline void addBakhchysaraiSchools()
         {BakhchysaraiColony, "99003", "Бахчисарайська виправна колонія", "0120410100",
          "м.Бахчисарай, " + district, 1},
     };
+    // The directory is read-only for the program; the test adds its rows as a new load would.
+    t->setReadOnly(false);
     for (const Row &r : rows) {
         t->append();
         t->setValue("EOID", r.eoid);
@@ -48,6 +50,7 @@ inline void addBakhchysaraiSchools()
         t->setValue("IsPrison", r.prison);
         t->post();
     }
+    t->setReadOnly(true);
 }
 
 }  // namespace picker_testing

@@ -1,0 +1,114 @@
+// What the application object does for every window: a failed handler is told and survived,
+// Enter presses the focused button, the focus mark shows from the start.
+#include "app/application.h"
+#include "ui/doalogform.h"
+#include "ui/msgdlg.h"
+#include "wizardfixture.h"
+
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+TApplication *app() { return qobject_cast<TApplication *>(QCoreApplication::instance()); }
+
+TEST_F(WizardTest, AFailedHandlerIsToldAndTheWizardGoesOn)
+{
+    ASSERT_NE(app(), nullptr);
+    // The failure of the report: a write to a record that has no current row.
+    TfrmMain::Hooks saved = TfrmMain::hooks();
+    TfrmMain::hooks().about = [] {
+        Table t{"mdStudent", {{"DocType", FieldType::Integer, 0}}};
+        t.setValue("DocType", 1);
+    };
+    DM->mdStudent->setValue("Phones", QStringLiteral("0501234567"));
+    const int failuresBefore = app()->failureCount();
+    {
+        TDlgAnswerer answer({mrOk, mrOk});
+        QTest::mouseClick(frm->btnAbout, Qt::LeftButton);
+        QTRY_COMPARE(answer.shown.size(), 1);
+        EXPECT_EQ(answer.shown[0].kind, mtError);
+        EXPECT_EQ(answer.shown[0].text, TApplication::failureText());
+        // A second failure is told again: the guard is not used up.
+        QTest::mouseClick(frm->btnAbout, Qt::LeftButton);
+        QTRY_COMPARE(answer.shown.size(), 2);
+    }
+    TfrmMain::hooks() = saved;
+    EXPECT_EQ(app()->failureCount(), failuresBefore + 2);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(DM->mdStudent->text("Phones"), QStringLiteral("0501234567")) << "the record is kept";
+    QTest::mouseClick(frm->btnStart, Qt::LeftButton);
+    EXPECT_EQ(step(), 110) << "the wizard still answers";
+}
+
+TEST_F(WizardTest, EnterPressesTheFocusedButton)
+{
+    struct Case {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool autoRepeat;
+        int stepAfter;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, false, 110},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, 110},
+        {"a held key's repeat presses nothing more", Qt::Key_Return, Qt::NoModifier, true, 100},
+        {"Ctrl+Return is not Enter", Qt::Key_Return, Qt::ControlModifier, false, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        goTo(100);
+        frm->activateWindow();
+        frm->btnStart->setFocus();
+        ASSERT_TRUE(frm->btnStart->hasFocus());
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString(), c.autoRepeat);
+        QApplication::sendEvent(frm->btnStart, &press);
+        EXPECT_EQ(step(), c.stepAfter);
+    }
+    // Further on: "Далі" on step 110, and back with "Повернутись".
+    goTo(110);
+    frm->btnForward->setFocus();
+    QTest::keyClick(frm->btnForward, Qt::Key_Return);
+    EXPECT_EQ(step(), 120);
+    frm->btnRewind->setFocus();
+    QTest::keyClick(frm->btnRewind, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(step(), 110);
+}
+
+TEST_F(WizardTest, EnterAnswersTheDialogButtonTheUserTabbedTo)
+{
+    int answer = -1;
+    bool atOnceLeftOpen = false;
+    TDlgAnswerer script([&](TfrmDoalog &d) {
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);  // at once: nothing
+        atOnceLeftOpen = d.isVisible();
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);  // "Ні"
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);  // "Так"
+        if (d.focusWidget() != d.bYes) {
+            ADD_FAILURE() << "focus on " << qPrintable(d.focusWidget()->objectName());
+            d.close();
+            return;
+        }
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    });
+    answer = TfrmDoalog::Dlg(QStringLiteral("Завершити роботу?"), mtConfirmation);
+    EXPECT_TRUE(atOnceLeftOpen);
+    EXPECT_EQ(answer, mrYes);
+}
+
+TEST_F(WizardTest, TheFocusedButtonShowsItsMarkFromTheStart)
+{
+    // No Tab pressed in this window yet.
+    frm->btnStart->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(frm->btnStart->hasFocus());
+    QStyleOptionButton opt;
+    opt.initFrom(frm->btnStart);
+    EXPECT_TRUE(opt.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(opt.state & QStyle::State_KeyboardFocusChange) << "the style would draw no focus mark";
+}
+
+}  // namespace

@@ -93,6 +93,10 @@ TEST_F(WizardTest, EnterAnswersTheDialogButtonTheUserTabbedTo)
             return;
         }
         QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        if (d.isVisible()) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            d.close();
+        }
     });
     answer = TfrmDoalog::Dlg(QStringLiteral("Завершити роботу?"), mtConfirmation);
     EXPECT_TRUE(atOnceLeftOpen);

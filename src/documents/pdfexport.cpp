@@ -7,6 +7,7 @@
 #include "documents/pdfprotect.h"
 #include "documents/systemopen.h"
 #include "ui/msgdlg.h"
+#include "ui/programwindow.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -109,6 +110,15 @@ QString TDM::frxPDFExport1BeginExport(int ReportTag)
     const QString proposed = ReportPdfFileName(ReportTag);
     if (!proposed.isEmpty())
         svd->selectFile(proposed);
+    // Over the main window while it shows; the dialog itself lives with the data module, which
+    // outlives every window.
+    const Qt::WindowFlags flags = svd->windowFlags();
+    svd->setParent(ProgramMainWindow(), flags);
+    const struct Unparent {
+        QFileDialog *d;
+        Qt::WindowFlags f;
+        ~Unparent() { d->setParent(nullptr, f); }
+    } unparent{svd, flags};
     if (svd->exec() != QDialog::Accepted || svd->selectedFiles().isEmpty())
         return QString();
     return svd->selectedFiles().constFirst();

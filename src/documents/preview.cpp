@@ -6,6 +6,7 @@
 #include "documents/pdfexport.h"
 #include "documents/previewview.h"
 #include "ui/msgdlg.h"
+#include "ui/programwindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ void setUpPrinter(QPrinter &printer, const ReportDocument &doc)
 }  // namespace
 
 TfrmPreview::TfrmPreview(ReportDocument doc, QWidget *parent, const TPrinterList *printers)
-    : QDialog(parent), m_doc(std::move(doc)), m_printers(printers)
+    : QDialog(parent ? parent : ProgramMainWindow()), m_doc(std::move(doc)), m_printers(printers)
 {
     if (!m_printers) {
         m_ownPrinters = std::make_unique<TSystemPrinters>();

@@ -4,6 +4,7 @@
 #include "core/dm.h"
 #include "extras/linkopener.h"
 #include "extras/tetris.h"
+#include "ui/programwindow.h"
 #include "ui/shape.h"
 
 #include <QApplication>
@@ -153,9 +154,9 @@ void TfrmAbout::FormCreate()
 
 void TfrmAbout::Appear()
 {
-    QWidget *owner = QApplication::activeWindow();
+    QWidget *owner = ProgramMainWindow();
     TfrmAbout f(owner);
-    // Over the middle of the window it was called from; the toolkit's own placement would
+    // Over the middle of the main window; the toolkit's own placement would
     // keep clear of window-manager frames it only guesses at.
     if (owner)
         f.move(owner->frameGeometry().center() - QPoint(f.width() / 2, f.height() / 2));

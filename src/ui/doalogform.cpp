@@ -2,6 +2,7 @@
 
 #include "ui/pictures.h"
 #include "ui/shape.h"
+#include "ui/wrappedtext.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,9 +13,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
-#include <QtMath>
 
 #include <memory>
 
@@ -61,29 +62,9 @@ QString withLineBreaks(QString s)
     return s;
 }
 
-// Height of one line of the caption: the font's line spacing rounded up, so that every line
-// the label draws lies within its height. With the faces shipped here that is 13 px, the
-// height the window was designed for.
-int lineHeightOf(const QFont &font) { return qCeil(QFontMetricsF(font).lineSpacing()); }
-
-// Number of lines a text takes when wrapped at the caption's fixed width, as the label lays
-// it out; an empty text still takes one line.
-int wrappedLineCount(const QFont &font, QString text)
-{
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    int lines = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(kCaptionWidth);
-        ++lines;
-    }
-    layout.endLayout();
-    return qMax(1, lines);
-}
+// Room kept between the window and the screen's edges: the window never grows past the screen,
+// the text scrolls instead.
+constexpr int kScreenMargin = 16;
 
 TfrmDoalog::ShowHook &showHook()
 {
@@ -134,12 +115,22 @@ TfrmDoalog::TfrmDoalog(QWidget *AOwner)
     lbTitle->setFont(dialogFont(13, true));
     lbTitle->move(88, 14);
 
-    lbCaption = new QLabel(this);
+    // The text in a view that scrolls once the window has reached the height of the screen.
+    scCaption = new QScrollArea(this);
+    scCaption->setObjectName(QStringLiteral("scCaption"));
+    scCaption->setFrameShape(QFrame::NoFrame);
+    scCaption->setFocusPolicy(Qt::NoFocus);
+    scCaption->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scCaption->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scCaption->setWidgetResizable(false);
+    scCaption->viewport()->setAutoFillBackground(false);
+    scCaption->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    lbCaption = new TWrappedText;
     lbCaption->setObjectName(QStringLiteral("lbCaption"));
-    lbCaption->setTextFormat(Qt::PlainText);
-    lbCaption->setWordWrap(true);
-    lbCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbCaption->setGeometry(88, 39, kCaptionWidth, lineHeightOf(lbCaption->font()));
+    lbCaption->setAutoFillBackground(false);
+    scCaption->setWidget(lbCaption);
+    lbCaption->resize(kCaptionWidth, lbCaption->lineHeight());
+    scCaption->setGeometry(88, 39, kCaptionWidth, lbCaption->lineHeight());
 
     // Created before the buttons so that it lies under them.
     edEnter = new QLineEdit(this);
@@ -159,7 +150,8 @@ TfrmDoalog::TfrmDoalog(QWidget *AOwner)
     setTabOrder(bOk, bYes);
 
     for (QWidget *w : {static_cast<QWidget *>(sh), static_cast<QWidget *>(im),
-                       static_cast<QWidget *>(lbTitle), static_cast<QWidget *>(lbCaption)})
+                       static_cast<QWidget *>(lbTitle), static_cast<QWidget *>(lbCaption),
+                       scCaption->viewport()})
         w->installEventFilter(this);
 }
 
@@ -182,13 +174,13 @@ QPushButton *TfrmDoalog::makeButton(const QString &name, const QString &caption,
     return b;
 }
 
-int TfrmDoalog::lineHeight() const { return lineHeightOf(lbCaption->font()); }
+int TfrmDoalog::lineHeight() const { return lbCaption->lineHeight(); }
 
 void TfrmDoalog::prepare(const QString &MsgText, TMsgDlgType MsgType)
 {
     m_kind = MsgType;
     m_text = MsgText;
-    const int designCaption = lbCaption->height();
+    const int designCaption = scCaption->height();
 
     const KindLook look = lookOf(MsgType);
     im->setPixmap(Picture(QString::fromLatin1(look.picture), QSize(48, 48)));
@@ -200,10 +192,23 @@ void TfrmDoalog::prepare(const QString &MsgText, TMsgDlgType MsgType)
     lbTitle->adjustSize();
     setWindowTitle(lbTitle->text());
 
-    const QString shown = withLineBreaks(MsgText);
-    lbCaption->setText(shown);
-    lbCaption->resize(kCaptionWidth, wrappedLineCount(lbCaption->font(), shown) * lineHeight());
-    setFixedSize(kDesignWidth, height() + lbCaption->height() - designCaption);
+    lbCaption->setText(withLineBreaks(MsgText));
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    // The tallest text view the screen leaves room for, in whole lines.
+    const int frame = height() - designCaption;
+    int viewHeight = lbCaption->heightFor(kCaptionWidth);
+    int textWidth = kCaptionWidth;
+    if (screen) {
+        const int room = screen->availableGeometry().height() - 2 * kScreenMargin - frame;
+        const int most = qMax(1, room / lineHeight()) * lineHeight();
+        if (viewHeight > most) {
+            viewHeight = most;
+            textWidth = kCaptionWidth - scCaption->verticalScrollBar()->sizeHint().width();
+        }
+    }
+    lbCaption->resize(textWidth, lbCaption->heightFor(textWidth));
+    scCaption->resize(kCaptionWidth, viewHeight);
+    setFixedSize(kDesignWidth, frame + viewHeight);
     sh->setGeometry(rect());
 
     if (MsgType == mtConfirmation) {
@@ -216,9 +221,8 @@ void TfrmDoalog::prepare(const QString &MsgText, TMsgDlgType MsgType)
     if (MsgType == mtError)
         beepSound()();
 
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TfrmDoalog::placeButtonsAndEnter()
@@ -259,11 +263,27 @@ void TfrmDoalog::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
-        // "Ні" is the cancel button; a dialog with only "OK" has none.
+        // "Ні" is the cancel button of a question; a notice with only "OK" is simply closed.
         if (!bNo->isHidden())
             bNo->click();
+        else
+            reject();
         e->accept();
         return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // The focus stays in the hidden Enter catcher: the arrows scroll a long text.
+        using A = QAbstractSlider::SliderAction;
+        const int k = e->key();
+        scCaption->verticalScrollBar()->triggerAction(k == Qt::Key_Up     ? A::SliderSingleStepSub
+                                                      : k == Qt::Key_Down ? A::SliderSingleStepAdd
+                                                      : k == Qt::Key_PageUp ? A::SliderPageStepSub
+                                                                            : A::SliderPageStepAdd);
+        e->accept();
+        return;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         e->accept();

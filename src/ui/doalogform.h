@@ -10,10 +10,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class TShape;
+class TWrappedText;
 
 // The program's own message window: borderless, translucent, a frame and a bold title in the
-// colour of the kind, the text wrapped at 340 px with the window growing one line per line.
+// colour of the kind, the text wrapped at 340 px with the window growing one line per line up
+// to the height of the screen (a longer text scrolls).
 // It is built so that an Enter pressed as it appears answers nothing: the focus starts in a
 // hidden one-line box and no button is the default one.
 class TfrmDoalog : public QDialog {
@@ -36,7 +39,8 @@ public:
     TShape *sh;
     QLabel *im;
     QLabel *lbTitle;
-    QLabel *lbCaption;
+    TWrappedText *lbCaption;  // the text, wrapped at 340 px; breaks words wider than a line
+    QScrollArea *scCaption;   // shows lbCaption; scrolls when the window has reached the screen's height
     QLineEdit *edEnter;
     QPushButton *bYes;
     QPushButton *bNo;

@@ -1,6 +1,7 @@
 #include "ui/linklabel.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 TLinkLabel::TLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
@@ -19,4 +20,14 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();
+}
+
+void TLinkLabel::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (!m_rule.isValid())
+        return;
+    QPainter p(this);
+    p.setPen(m_rule);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
 }

@@ -8,10 +8,17 @@ class TLinkLabel : public QLabel {
 public:
     explicit TLinkLabel(const QString &text, QWidget *parent = nullptr);
 
+    // A thin line along the bottom edge, parting this link from the next.
+    void setRule(const QColor &colour) { m_rule = colour; update(); }
+
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QColor m_rule;  // invalid: no line
 };

@@ -166,7 +166,9 @@ void TfrmMain::buildVisio()
     grdProcess->setPalette(pal);
     grdProcess->setEnabled(false);
     grdProcess->setCursor(Qt::ForbiddenCursor);
-    grdProcess->viewport()->setCursor(Qt::ForbiddenCursor);
+    // Qt shows no pointer of a disabled widget's own, but that of its nearest enabled parent:
+    // the tab page the list fills.
+    stepsTab->setCursor(Qt::ForbiddenCursor);
     auto *stepsLayout = new QVBoxLayout(stepsTab);
     stepsLayout->setContentsMargins(0, 0, 0, 0);
     stepsLayout->addWidget(grdProcess);
@@ -186,9 +188,10 @@ void TfrmMain::buildVisio()
         l->setObjectName(QString::fromLatin1(name));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setGeometry(0, top, 199, 50);
-        l->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 0, 255); padding: 4px 3px; %1 %2 }")
-                             .arg(bold ? QStringLiteral("font-weight: bold;") : QString(),
-                                  ruled ? QStringLiteral("border-bottom: 1px solid rgb(160, 180, 205);") : QString()));
+        l->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 0, 255); padding: 4px 3px; %1 }")
+                             .arg(bold ? QStringLiteral("font-weight: bold;") : QString()));
+        if (ruled)
+            l->setRule(QColor(160, 180, 205));
         return l;
     };
     lbTERSAState = link("lbTERSAState", QStringLiteral("Порядок проведення ТЕРСА  в 2013р."), 0, true, true);

@@ -13,6 +13,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include "ui/wrappedtext.h"
 
 namespace {
 
@@ -186,19 +190,17 @@ TEST(MessageDialog, ConfirmIsTrueOnlyForYes)
 
 TEST(MessageDialog, AnswersAndLifetime)
 {
-    {  // Escape answers No in a confirmation, nothing where only OK is shown.
-        TDlgAnswerer answer([](TfrmDoalog &d) { pressKey(d.edEnter, Qt::Key_Escape); });
-        EXPECT_EQ(TfrmDoalog::Dlg(QStringLiteral("?"), mtConfirmation), mrNo);
-    }
-    {
-        bool open = false;
+    // Escape answers No in a question and closes a notice that has only OK.
+    for (TMsgDlgType kind : {mtConfirmation, mtInformation, mtWarning, mtError}) {
+        bool open = true;
         TDlgAnswerer answer([&](TfrmDoalog &d) {
             pressKey(d.edEnter, Qt::Key_Escape);
             open = d.isVisible();
-            d.bOk->click();
+            if (open)
+                d.close();
         });
-        EXPECT_EQ(InfoDlg(QStringLiteral("!")), mrOk);
-        EXPECT_TRUE(open);
+        EXPECT_EQ(TfrmDoalog::Dlg(QStringLiteral("?"), kind), kind == mtConfirmation ? mrNo : mrCancel) << kind;
+        EXPECT_FALSE(open) << kind;
     }
     {  // The window exists only during the call.
         QPointer<TfrmDoalog> seen;
@@ -276,4 +278,69 @@ TEST(MessageDialog, MoveCursorToButton)
     window.show();
     MoveCursorToButton(button);
     EXPECT_EQ(QCursor::pos(), button->mapToGlobal(QPoint(55, 22)));
+}
+
+namespace {
+
+// Columns of the dialog's image that hold text pixels (darker than the grey face).
+int rightmostInk(const QImage &img, const QRect &area)
+{
+    int right = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                right = qMax(right, x);
+    return right;
+}
+
+}  // namespace
+
+TEST(MessageDialog, LongTextsStayInsideTheWindowAndTheScreen)
+{
+    const QString longWord = QStringLiteral("C:\\Users\\") + QString(120, u'ш') + QStringLiteral("\\картка.pdf");
+    QStringList eighty;
+    for (int i = 1; i <= 80; ++i)
+        eighty << QStringLiteral("Рядок %1").arg(i);
+    struct Case {
+        const char *what;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"a word wider than the text area wraps", QStringLiteral("Файл ") + longWord + QStringLiteral(" не записано."),
+         false},
+        {"eighty lines scroll", eighty.join('\r'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool checked = false;
+        TDlgAnswerer answer([&](TfrmDoalog &d) {
+            const QRect screen = d.screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(d.frameGeometry())) << "window beyond the screen";
+            EXPECT_TRUE(d.rect().contains(d.bOk->geometry())) << "OK out of reach";
+            EXPECT_EQ(d.scCaption->verticalScrollBar()->isVisible(), c.scrolls);
+            // No text pixel right of the text area: nothing runs past the edge or is cut there.
+            const QImage img = d.grab().toImage();
+            const QRect caption = d.scCaption->geometry();
+            EXPECT_LE(rightmostInk(img, QRect(caption.right() + 1, caption.top(), d.width() - caption.right() - 3,
+                                              caption.height())),
+                      -1);
+            EXPECT_LE(d.lbCaption->width(), 340);
+            if (c.scrolls) {
+                QScrollBar *bar = d.scCaption->verticalScrollBar();
+                EXPECT_EQ(bar->value(), 0);
+                pressKey(d.edEnter, Qt::Key_PageDown);
+                EXPECT_GT(bar->value(), 0) << "the keys scroll the text";
+                bar->setValue(bar->maximum());
+                const QRect last = d.lbCaption->rect().adjusted(0, d.lbCaption->height() - d.lineHeight(), 0, 0);
+                EXPECT_TRUE(d.lbCaption->visibleRegion().contains(last.center())) << "the last line can be reached";
+            } else {
+                EXPECT_GT(d.lbCaption->height(), 2 * d.lineHeight()) << "the long word went onto lines of its own";
+                EXPECT_EQ(d.scCaption->height(), d.lbCaption->height());
+            }
+            checked = true;
+            d.bOk->click();
+        });
+        EXPECT_EQ(ErrorDlg(c.text), mrOk);
+        EXPECT_TRUE(checked);
+    }
 }

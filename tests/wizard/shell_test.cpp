@@ -1,13 +1,19 @@
 // What the application object does for every window: a failed handler is told and survived,
 // Enter presses the focused button, the focus mark shows from the start.
 #include "app/application.h"
+#include "core/report/report.h"
+#include "documents/preview.h"
+#include "ui/linklabel.h"
 #include "ui/doalogform.h"
 #include "ui/msgdlg.h"
 #include "wizardfixture.h"
 
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QFileDialog>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -116,3 +122,74 @@ TEST_F(WizardTest, TheFocusedButtonShowsItsMarkFromTheStart)
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer a widget shows: Qt skips a disabled widget's own and takes the nearest enabled
+// ancestor's that has one set.
+Qt::CursorShape shownCursor(QWidget *w)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->isEnabled() && w->testAttribute(Qt::WA_SetCursor))
+            return w->cursor().shape();
+    return Qt::ArrowCursor;
+}
+
+// Share of the pixels of a widget's bottom row drawn in the colour of the rule under a link.
+double ruledShare(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    int ruled = 0;
+    const int y = img.height() - 1;
+    for (int x = 0; x < img.width(); ++x)
+        ruled += QColor(img.pixel(x, y)) == QColor(160, 180, 205);
+    return double(ruled) / img.width();
+}
+
+}  // namespace
+
+TEST_F(WizardTest, StepListShowsTheNotAllowedPointerAndTheFirstTwoLinksARule)
+{
+    EXPECT_EQ(shownCursor(frm->grdProcess->viewport()), Qt::ForbiddenCursor);
+    EXPECT_EQ(shownCursor(frm->lbDoc2), Qt::PointingHandCursor);
+    EXPECT_GT(ruledShare(frm->lbTERSAState), 0.9);
+    EXPECT_GT(ruledShare(frm->lbDoc2), 0.9);
+    EXPECT_LT(ruledShare(frm->lbDoc3), 0.1);
+}
+
+TEST_F(WizardTest, AboutPreviewAndSaveDialogOpenOverTheMainWindow)
+{
+    // Another window has the keyboard when the user clicks back into the wizard's button.
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+
+    struct Case {
+        const char *what;
+        std::function<void()> open;
+    } cases[] = {
+        {"About box", [this] { frm->btnAboutClick(); }},
+        {"preview", [] { ShowReport(*DM->rptSchoolBlank); }},
+        {"save dialog", [] { DM->frxPDFExport1BeginExport(0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(&other);
+        QWidget *parent = nullptr;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = true;
+            parent = modal->parentWidget();
+            modal->close();
+        });
+        c.open();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(parent, frm.get());
+    }
+    EXPECT_EQ(DM->SVD->parentWidget(), nullptr) << "the save dialog goes back to the data module";
+}

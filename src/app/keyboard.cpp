@@ -169,12 +169,13 @@ bool SwitchToUkrainianLayout(xcb_connection_t *c)
     return group < 0 || lockGroup(c, group);
 }
 
+bool UseUkrainianGroupForThisRun() { return TProgramKeyboard::instance().use(); }
+
 bool SwitchToUkrainianLayout()
 {
     bool ok = true;
     if (qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        TProgramKeyboard &k = TProgramKeyboard::instance();
-        ok = k.use();
+        ok = UseUkrainianGroupForThisRun();
         // From now on the group follows the keyboard: the user's own while another program
         // has it, ours again when the user comes back.
         static bool following = false;
@@ -192,4 +193,3 @@ bool SwitchToUkrainianLayout()
     QCoreApplication::processEvents();
     return ok;
 }
-

@@ -14,6 +14,11 @@
 // Returns false only when something failed on the way (the splash ignores the result).
 bool SwitchToUkrainianLayout();
 
+// The part of SwitchToUkrainianLayout that needs no Qt: locks the Ukrainian group over a
+// connection of its own to the display in DISPLAY, and gives the user's group back when the
+// program ends (exit(), the end of main, std::terminate).
+bool UseUkrainianGroupForThisRun();
+
 // Locks the Ukrainian group over a given connection, nothing more (no memory, no return).
 bool SwitchToUkrainianLayout(xcb_connection_t *connection);
 

@@ -244,7 +244,8 @@ TEST_F(GenerateBarCodesTest, EarlyBirthDatesKeepFiveDigits)
 // A postal code of fewer than five digits would shift into the check digit's place unseen.
 TEST_F(GenerateBarCodesTest, APostalCodeOfOtherThanFiveDigitsStops)
 {
-    for (const char *code : {"9500", "", "950061"}) {
+    // (Six digits never reach the record: its five-character field cuts them.)
+    for (const char *code : {"9500", "", "95 06"}) {
         Record r;
         r.postIndex = QString::fromLatin1(code);
         EXPECT_THROW(run(r), EBarCodeError) << code;

@@ -395,7 +395,8 @@ void TThreadWindow::TranslateXEvents()
     TXcbWindowSystem::Event e;
     while (fX.PollEvent(e)) {
         if (e.kind == TXcbWindowSystem::Event::Covered) {
-            fRaise = fWND && e.window != fWND;
+            if (fWND && e.window != fWND)
+                fRaise = true;
             continue;
         }
         if (!fWND || e.window != fWND)

@@ -200,6 +200,8 @@ void TThreadWindow::ThreadMain()
     fChannel.Close();
     tCurrentWindow = nullptr;
     if (orphaned) {
+        // The caller that gave the object up may still be leaving StopThread: wait for it.
+        { std::lock_guard stop(fStopLock); }
         DoDestroy();
         delete this;
     }
@@ -555,7 +557,8 @@ intptr_t TThreadWindow::PerformRequest(uint32_t Msg, uintptr_t WParam, intptr_t 
     }
     sent = MarshalRequest(Msg, WParam, LParam);
     intptr_t answer = -1;
-    switch (fChannel.Call(sent, std::chrono::steady_clock::now() + WaitTimeout(), answer)) {
+    const std::shared_ptr<TRequestChannel> channel = fChannelHolder;
+    switch (channel->Call(sent, std::chrono::steady_clock::now() + WaitTimeout(), answer)) {
     case TRequestChannel::Outcome::Answered:
         CopyAnswerBack(*sent, LParam);
         return answer;

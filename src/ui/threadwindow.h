@@ -347,7 +347,10 @@ private:
     static QFont FontFromDescription(const QString &d);
     QFont FontOf(int kind) const;
 
-    TRequestChannel fChannel;
+    // Shared with the callers inside it: a window freed by its own thread (see StopThread) may
+    // go while the caller whose request freed it still leaves the channel.
+    const std::shared_ptr<TRequestChannel> fChannelHolder = std::make_shared<TRequestChannel>();
+    TRequestChannel &fChannel = *fChannelHolder;
     // Guards the few fields below that callers read while the thread runs.
     mutable std::mutex fStateLock;
     QString fTextError;              // once the thread has ended

@@ -2,11 +2,34 @@
 
 #include <algorithm>
 
+namespace {
+
+// Waits until pred holds or the deadline passes; true when pred holds. The waits themselves
+// run against the system clock in short slices, each re-checked against the steady clock:
+// ThreadSanitizer (GCC 12) does not follow the C library's steady-clock wait and would take
+// what the condition guards for unguarded; a slice keeps a jump of the system clock harmless.
+template <class Pred>
+bool WaitUntil(std::condition_variable &cv, std::unique_lock<std::mutex> &lock,
+               TRequestChannel::Clock::time_point deadline, Pred pred)
+{
+    using namespace std::chrono_literals;
+    while (!pred()) {
+        const auto now = TRequestChannel::Clock::now();
+        if (now >= deadline)
+            return false;
+        const auto slice = std::min<TRequestChannel::Clock::duration>(deadline - now, 100ms);
+        cv.wait_until(lock, std::chrono::system_clock::now() + slice);
+    }
+    return true;
+}
+
+}  // namespace
+
 TRequestChannel::Outcome TRequestChannel::Call(const std::shared_ptr<TChannelRequest> &request,
                                                Clock::time_point deadline, intptr_t &result)
 {
     std::unique_lock lock(m_lock);
-    if (!m_changed.wait_until(lock, deadline, [&] { return m_closed || m_gateOpen; }))
+    if (!WaitUntil(m_changed, lock, deadline, [&] { return m_closed || m_gateOpen; }))
         return Outcome::TimedOut;
     if (m_closed)
         return Outcome::Closed;
@@ -15,7 +38,7 @@ TRequestChannel::Outcome TRequestChannel::Call(const std::shared_ptr<TChannelReq
     lock.unlock();
     m_queued.notify_one();
     lock.lock();
-    const bool ended = m_changed.wait_until(lock, deadline, [&] { return request->m_answered || m_closed; });
+    const bool ended = WaitUntil(m_changed, lock, deadline, [&] { return request->m_answered || m_closed; });
     if (request->m_answered) {
         result = request->m_result;
         return Outcome::Answered;
@@ -50,7 +73,7 @@ bool TRequestChannel::TryTake(TQueuedMessage &m, std::shared_ptr<TChannelRequest
 void TRequestChannel::WaitForMessage(Clock::time_point until)
 {
     std::unique_lock lock(m_lock);
-    m_queued.wait_until(lock, until, [&] { return !m_queue.empty(); });
+    WaitUntil(m_queued, lock, until, [&] { return !m_queue.empty(); });
 }
 
 void TRequestChannel::Answer(TChannelRequest &request, intptr_t result)
@@ -90,5 +113,5 @@ bool TRequestChannel::Closed() const
 bool TRequestChannel::WaitClosed(Clock::time_point deadline) const
 {
     std::unique_lock lock(m_lock);
-    return m_changed.wait_until(lock, deadline, [&] { return m_closed; });
+    return WaitUntil(m_changed, lock, deadline, [&] { return m_closed; });
 }

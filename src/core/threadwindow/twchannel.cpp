@@ -4,10 +4,10 @@
 
 namespace {
 
-// Waits until pred holds or the deadline passes; true when pred holds. The waits themselves
-// run against the system clock in short slices, each re-checked against the steady clock:
-// ThreadSanitizer (GCC 12) does not follow the C library's steady-clock wait and would take
-// what the condition guards for unguarded; a slice keeps a jump of the system clock harmless.
+// Waits until pred holds or the deadline passes; true when pred holds. Each wait is a slice of
+// at most 100 ms against the system clock, re-checked against the steady clock, so a jump of
+// the system clock costs one slice at the most. (ThreadSanitizer still cannot follow these
+// timed waits: see tests/tsan.supp.)
 template <class Pred>
 bool WaitUntil(std::condition_variable &cv, std::unique_lock<std::mutex> &lock,
                TRequestChannel::Clock::time_point deadline, Pred pred)

@@ -15,6 +15,12 @@ int main(int argc, char **argv)
     int exitCode = 0;
     try {
         RegisterProgramFonts();
+        // Documents drawn in a substitute face would not match their forms: stop with a message.
+        if (const QStringList missing = MissingProgramFonts(); !missing.isEmpty()) {
+            ErrorDlg(MissingFontsMessage(missing));
+            EndProgram();
+            return 1;
+        }
         InstallDocumentHooks();
         std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
         if (frmMain) {

@@ -24,9 +24,25 @@ QString SanitizeSingleLine(const QString &text)
             break;
         case QChar::Other_Format:  // bidi controls, zero-width joiners and spaces, soft hyphen
             break;
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            // Kept for now; those that do not join their letter into one are dropped below.
+            out += c;
+            break;
         default:
             out += c;
         }
     }
-    return out;
+    // A letter typed as a base and a mark ("и" and a breve) becomes the one letter ("й"). A mark
+    // that joins nothing (a stress over a consonant, an accent on a digit or on nothing) is left
+    // out: the documents' faces have no place for it, it prints as a stray mark beside the text.
+    const QString composed = out.normalized(QString::NormalizationForm_C);
+    QString kept;
+    kept.reserve(composed.size());
+    for (QChar c : composed)
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining
+            && c.category() != QChar::Mark_Enclosing)
+            kept += c;
+    return kept;
 }

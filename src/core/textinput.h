@@ -7,5 +7,7 @@
 
 // A one-line field's text: line breaks, tabs and other control characters become a space;
 // bidirectional controls (an override would turn the rest of a printed line around) and other
-// invisible format characters are removed, as are unpaired surrogates and non-characters.
+// invisible format characters are removed, as are unpaired surrogates and non-characters; a letter
+// typed as a base and a combining mark is composed into one, and marks that compose with nothing
+// are removed.
 QString SanitizeSingleLine(const QString &text);

@@ -329,8 +329,13 @@ protected:
         const Table &st = *dm->mdStudent, &rc = *dm->mdRegCenters;
         QStringList cardValues{rc.text("RCNameR"), rc.text("BossD"), st.text("FullSchoolInfo"), st.text("Phones"),
                                dm->mdDocTypes->text("DocTypeName"), dm->mdStudyLangs->text("LangName")};
-        for (const char *f : {"StreetName", "HouseNum", "FlatNum", "ConclusionNum"})
+        for (const char *f : {"HouseNum", "FlatNum"})
             cardValues << SanitizeSingleLine(st.text(QString::fromLatin1(f))).trimmed();
+        // A street type 0 leaves the street name out; no special conditions leave out the conclusion.
+        if (st.value("StreetType").toInt() != 0)
+            cardValues << SanitizeSingleLine(st.text("StreetName")).trimmed().mid(1);
+        if (st.value("Umovi").toInt() != 0)
+            cardValues << SanitizeSingleLine(st.text("ConclusionNum"));
         cardValues << dm->mdKOATUU->valueAt(dm->mdKOATUU->rowsWithValue("TerID", st.value("TerPlace")).value(0), "TerAddress")
                           .toString();
         for (int k = 1; k <= 4; ++k)

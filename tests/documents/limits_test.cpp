@@ -1,5 +1,6 @@
 #include "documents/limits.h"
 
+#include "app/fonts.h"
 #include "core/report/reportpainter.h"
 #include "core/textcut.h"
 #include "documents/preview.h"
@@ -119,4 +120,42 @@ TEST_F(LimitsTest, InformationDocumentsPassTheCheck)
             ADD_FAILURE() << r->Title.toStdString() << " page " << p.page + 1 << ": " << p.item.toStdString() << ": "
                           << p.message.toStdString() << " [" << p.text.toStdString() << "]";
     }
+}
+
+// Every document is written with its faces embedded, and only with the faces its forms name
+// (Tahoma, and Liberation Serif and Sans for Times New Roman and Arial): a substitute would
+// change every width on the page.
+TEST_F(LimitsTest, EveryPdfEmbedsTheFacesOfItsForm)
+{
+    EXPECT_EQ(MissingProgramFonts(), QStringList());
+    LimitRecord r;
+    r.conclusionNum = QStringLiteral("17/45");
+    apply(r);
+    dm->openTable(dm->mdTERSAState);
+    for (TReport *report : {dm->rptRegCard, dm->rptOther, dm->rptInstruction, dm->rptTERSAState, dm->rptSickList,
+                            dm->rptSchoolBlank}) {
+        SCOPED_TRACE(report->Title.toStdString());
+        const QString pdf = tmp.filePath(report->objectName() + QStringLiteral(".pdf"));
+        ASSERT_EQ(WriteProtectedPdf(report->prepare(), pdf), QString());
+        const ToolResult fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+        ASSERT_EQ(fonts.exitCode, 0) << fonts.err.toStdString();
+        const QStringList rows = fonts.out.split(u'\n', Qt::SkipEmptyParts).mid(2);
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QString &row : rows) {
+            const QStringList cols = row.simplified().split(u' ');
+            // name type [type2] encoding emb sub uni object ID: "emb" is the fifth column from the end.
+            ASSERT_GE(cols.size(), 7) << row.toStdString();
+            EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << row.toStdString();
+            const QString face = cols[0].contains(u'+') ? cols[0].section(u'+', 1) : cols[0];
+            EXPECT_TRUE(face.contains(QStringLiteral("Tahoma")) || face.startsWith(QStringLiteral("LiberationSerif"))
+                        || face.startsWith(QStringLiteral("LiberationSans")))
+                << row.toStdString();
+        }
+    }
+}
+
+TEST(ProgramFonts, MissingFacesAreNamedWithTheirPackages)
+{
+    const QString m = MissingFontsMessage({QStringLiteral("Tahoma (пакунок fonts-wine)")});
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Не знайдено шрифтів, якими друкуються документи: Tahoma (пакунок fonts-wine)."))) << m.toStdString();
 }

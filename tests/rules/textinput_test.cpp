@@ -28,6 +28,8 @@ TEST(TextInput, SanitizeSingleLine)
         {"emoji kept whole", QStringLiteral("a") + kEmoji, QStringLiteral("a") + kEmoji},
         {"a lone surrogate dropped", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), QStringLiteral("ab")},
         {"a tag character dropped", QStringLiteral("a") + QString::fromUcs4(U"\U000E0041") + QStringLiteral("b"), QStringLiteral("ab")},
+        {"a letter and its mark composed", QStringLiteral("Кии\u0306 і\u0308"), QStringLiteral("Кий ї")},
+        {"a mark that composes with nothing dropped", QStringLiteral("\u0301a п\u0301 3\u0301\n\u0301"), QStringLiteral("a п 3 ")},
         {"non-characters dropped", QStringLiteral("a\uFFFEb\uFDD0c"), QStringLiteral("abc")},
     };
     for (const SanitizeCase &c : cases)

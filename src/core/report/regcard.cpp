@@ -230,7 +230,8 @@ private:
             return;
         }
         const QString number = SanitizeSingleLine(student("ConclusionNum"));
-        const QRectF numberBox(125.7, 227.3, 17, 5);
+        // Up to the date's caption (at 142), not over it.
+        const QRectF numberBox(125.7, 227.3, 16.3, 5);
         const bool ownLine = !PageBuilder::fits(number, bold.withSize(kMinConclusionBoxPt), numberBox.size());
         // The condition ends where the caption beside it begins.
         main.fittedText(QStringLiteral("Umovi"), {2, 227.3, ownLine ? 138.0 : 77.5, 5}, desc, bold, kMinValuePt);

@@ -53,9 +53,14 @@ bool obstacle(const ReportItem &it)
            || (it.kind == ReportItem::Kind::Box && (it.name == u"mark" || it.name == u"photo"));
 }
 
+// Glyph boxes are rectangles: the box of a descender and that of an accent in the line below may
+// share a corner of a few tenths of a millimetre where no ink meets.
+constexpr double kInkTouchMm = 0.15;
+
 bool overlap(const QRectF &a, const QRectF &b)
 {
-    return a.adjusted(kEdgeMm, kEdgeMm, -kEdgeMm, -kEdgeMm).intersects(b.adjusted(kEdgeMm, kEdgeMm, -kEdgeMm, -kEdgeMm));
+    return a.adjusted(kInkTouchMm, kInkTouchMm, -kInkTouchMm, -kInkTouchMm)
+        .intersects(b.adjusted(kInkTouchMm, kInkTouchMm, -kInkTouchMm, -kInkTouchMm));
 }
 
 QString excerpt(const QString &s)

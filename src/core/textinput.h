@@ -8,6 +8,6 @@
 // A one-line field's text: line breaks, tabs and other control characters become a space;
 // bidirectional controls (an override would turn the rest of a printed line around) and other
 // invisible format characters are removed, as are unpaired surrogates and non-characters; a letter
-// typed as a base and a combining mark is composed into one, and marks that compose with nothing
-// are removed.
+// typed as a base and a combining mark is composed into one; what the record's character set
+// (Windows-1251) cannot hold is removed: marks that compose with nothing, emoji, other scripts.
 QString SanitizeSingleLine(const QString &text);

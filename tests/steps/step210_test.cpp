@@ -161,9 +161,9 @@ TEST_F(Step210, PastedTextIsOneCleanLineOfTheFieldsWidth)
     } cases[] = {
         {p.Step210edStreetName, "StreetName", QStringLiteral("Садова") + QString(5, u'\n'), QStringLiteral("Садова     ")},
         {p.Step210edStreetName, "StreetName", QStringLiteral("Садова\t\r\n1"), QStringLiteral("Садова   1")},
-        {p.Step210edStreetName, "StreetName", QStringLiteral("Садова \u202Eавов止"), QStringLiteral("Садова авов止")},
+        {p.Step210edStreetName, "StreetName", QStringLiteral("Садова \u202Eавов止"), QStringLiteral("Садова авов")},
         {p.Step210edStreetName, "StreetName", QString(49, u'я') + emoji, QString(49, u'я')},
-        {p.Step210edStreetName, "StreetName", QString(48, u'я') + emoji + u'я', QString(48, u'я') + emoji},
+        {p.Step210edStreetName, "StreetName", QString(48, u'я') + emoji + u'я', QString(49, u'я')},
         {p.Step210edHouseNum, "HouseNum", QStringLiteral("12а\n\u200Bб"), QStringLiteral("12А Б")},
         {p.Step210edFlatNum, "FlatNum", QStringLiteral("5\u2066\r"), QStringLiteral("5 ")},
         {p.Step210edOtherNum, "ConclusionNum", QStringLiteral("17/45\n\n"), QStringLiteral("17/45  ")},

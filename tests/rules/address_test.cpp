@@ -48,8 +48,10 @@ TEST_F(GetFullAddressTest, ComposesStreetHouseFlatPlaceAndPostalCode)
         {"street type 0 drops a typed street", 0, "Садова", "7", null, "буд.7, " + Place},
         {"flat first with no street and no house", 0, null, "", "5", "кв.5, " + Place},
         {"a street type without a space", 10, "Садова", null, "5", "дільниця Садова, кв.5, " + Place},
-        {"a first letter outside the BMP raised whole", 1, "\U00010428ліс", null, null,
-         "вул. \U00010400ліс, " + Place},
+        // The documents' faces draw only what the record's character set holds: a letter outside it
+        // (here beyond the BMP) is left out whole, never halved, and the next letter is raised.
+        {"a first letter outside the record's characters left out whole", 1, "\U00010428ліс", null, null,
+         "вул. Ліс, " + Place},
     };
     for (const AddressCase &c : cases)
         EXPECT_EQ(address(c), c.expected) << c.name;

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <exception>
+
 namespace {
 QPointer<QObject> &runSettingsFolder()
 {
@@ -49,9 +51,26 @@ std::unique_ptr<TfrmMain> StartProgram(QApplication &app, const TPrinterList &pr
     SetProgramDateFormats(app);
     if (!PrinterCheck(printers))
         return leave(0);
-    if (!TfrmStart::Appear(onStage))
+    // The main window is made while the splash waits out its last stage, once everything it
+    // reads is loaded, so that when the splash goes it only has to be shown.
+    std::unique_ptr<TfrmMain> frmMain;
+    std::exception_ptr failed;
+    const auto stages = [&](TfrmStart &splash, int stage) {
+        if (stage == TfrmStart::StageCount - 1) {
+            try {
+                frmMain = std::make_unique<TfrmMain>();
+            } catch (...) {
+                failed = std::current_exception();  // told once the splash has gone
+            }
+        }
+        if (onStage)
+            onStage(splash, stage);
+    };
+    if (!TfrmStart::Appear(stages))
         return leave(1);
+    if (failed)
+        std::rethrow_exception(failed);
     if (exitCode)
         *exitCode = 0;
-    return std::make_unique<TfrmMain>();
+    return frmMain ? std::move(frmMain) : std::make_unique<TfrmMain>();
 }

@@ -162,6 +162,29 @@ TEST_F(StartupTest, SplashLoadsInFiveTimedStagesThenTheMainWindow)
     EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
 }
 
+// When the splash goes the main window only has to be shown: it is made during the last
+// stage, hidden, once the directories it reads are loaded.
+TEST_F(StartupTest, MainWindowIsMadeWhileTheSplashStillShows)
+{
+    QList<int> madeAt;  // stages after which a main window existed
+    onStage = [&](TfrmStart &, int stage) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmMain *>(w)) {
+                madeAt << stage;
+                EXPECT_FALSE(w->isVisible()) << "shown before the splash has gone";
+            }
+    };
+    TDlgAnswerer answer({mrYes});
+    const std::unique_ptr<TfrmMain> frm = start(TFixedPrinters({}), nullptr);
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(madeAt, (QList<int>{TfrmStart::StageCount - 1, TfrmStart::StageCount}));
+    EXPECT_EQ(frm->pcSteps->currentIndex(), 0);
+    int mainWindows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        mainWindows += qobject_cast<TfrmMain *>(w) != nullptr;
+    EXPECT_EQ(mainWindows, 1) << "the window made during the splash is the one returned";
+}
+
 TEST_F(StartupTest, SplashCannotBeClosedBeforeItsStagesAreDone)
 {
     // Escape, a close of the window (as a window manager asks for it) and a plain close(),

@@ -215,6 +215,8 @@ QWidget *TfrmMain::makeViewerPage(int tag, const char *pageName, const char *vie
     re->setObjectName(QString::fromLatin1(viewerName));
     re->setReadOnly(true);
     re->setOpenLinks(false);
+    // A page text has no links to visit: Tab leads on to the buttons instead of staying in it.
+    re->setTabChangesFocus(true);
     re->setFrameShape(QFrame::NoFrame);
     re->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -506,6 +508,13 @@ void TfrmMain::CurrStepShow(QWidget *Sender)
         break;
     case 310:
         Step310FillSheet();
+        // The print sequence leaves the focus nowhere: without this, neither Space nor Enter
+        // would lead on from the document-set page.
+        btnForward->setEnabled(true);
+        focusIfCan(btnForward);
+        break;
+    case 900:
+        focusIfCan(btnFinish);
         break;
     default:
         break;

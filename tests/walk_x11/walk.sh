@@ -133,10 +133,20 @@ codes=$(zbarimg -q "$WALK_DIR"/out/card-1.png 2>/dev/null | sed -n 's/^EAN-13://
 grep -qx "12${regnum}[0-9]" <<<"$codes" || fail "barcode 12 does not carry the number $regnum"
 grep -q "^18${CARD_PHONE}" <<<"$codes" || fail "barcode 18 does not carry the telephone $CARD_PHONE"
 
-step "closing: the question, then a clean end"
+step "310: a close request asks, and Escape keeps the program"
 python3 "$here/closewin.py" "$(wait_window "$MAIN")" || fail "cannot ask the window to close"
 focus_window "Підтвердження"
 shot close-question
-key alt+Cyrillic_te
+key Escape
+wait_gone "Підтвердження"
+program_alive || fail "the program ended though the question was not answered \"Так\""
+
+step "310 and 900: on by the keyboard to the finish"
+focus_window "$MAIN"
+key space                     # Далі, where the print sequence left the focus
+settle
+shot step900
+no_message
+key space                     # ФІНІШ
 expect_program_end
 echo "walk of $WALK_EDITION passed"

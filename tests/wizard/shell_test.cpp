@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <stdexcept>
@@ -82,6 +83,31 @@ TEST_F(WizardTest, EnterPressesTheFocusedButton)
     frm->btnRewind->setFocus();
     QTest::keyClick(frm->btnRewind, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(step(), 110);
+}
+
+// After the print sequence the keyboard leads on by itself: "Далі" on step 310, "ФІНІШ" on 900,
+// and Tab never stays inside a page text.
+TEST_F(WizardTest, KeyboardLeadsOnFromTheDocumentSetToTheFinish)
+{
+    TfrmMain::Hooks saved = TfrmMain::hooks();
+    // The sequence as it ends: every document confirmed, then one step on.
+    TfrmMain::hooks().printCard = [](TfrmMain &w) { w.NavigateButtonClick(w.btnForward); };
+    goTo(300);
+    frm->activateWindow();
+    frm->Step300btnPrintCard->setFocus();
+    QTest::keyClick(frm->Step300btnPrintCard, Qt::Key_Space);
+    TfrmMain::hooks() = saved;
+    ASSERT_EQ(step(), 310);
+    EXPECT_EQ(QApplication::focusWidget(), frm->btnForward);
+
+    frm->Step310reSheet->setFocus();
+    QTest::keyClick(frm->Step310reSheet, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), frm->Step310reSheet) << "Tab stayed in the page text";
+
+    frm->btnForward->setFocus();
+    QTest::keyClick(frm->btnForward, Qt::Key_Space);
+    ASSERT_EQ(step(), 900);
+    EXPECT_EQ(QApplication::focusWidget(), frm->btnFinish);
 }
 
 TEST_F(WizardTest, EnterAnswersTheDialogButtonTheUserTabbedTo)

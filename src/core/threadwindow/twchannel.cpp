@@ -6,8 +6,7 @@ namespace {
 
 // Waits until pred holds or the deadline passes; true when pred holds. Each wait is a slice of
 // at most 100 ms against the system clock, re-checked against the steady clock, so a jump of
-// the system clock costs one slice at the most. (ThreadSanitizer still cannot follow these
-// timed waits: see tests/tsan.supp.)
+// the system clock costs one slice at the most.
 template <class Pred>
 bool WaitUntil(std::condition_variable &cv, std::unique_lock<std::mutex> &lock,
                TRequestChannel::Clock::time_point deadline, Pred pred)

@@ -13,6 +13,8 @@
 #include "data/frmschool.h"
 #include "wizard/mainform.h"
 
+#include "shown.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -23,16 +25,6 @@
 #include <memory>
 
 namespace {
-
-void untilShown(QWidget *w)
-{
-    w->show();
-    QElapsedTimer t;
-    t.start();
-    while ((!w->windowHandle() || !w->windowHandle()->isExposed()) && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
 
 double msSince(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 

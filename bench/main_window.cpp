@@ -7,6 +7,8 @@
 #include "core/dm.h"
 #include "wizard/mainform.h"
 
+#include "shown.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -27,10 +29,7 @@ int main(int argc, char **argv)
     auto frmMain = std::make_unique<TfrmMain>();
     const double madeMs = double(t.nsecsElapsed()) / 1e6;
     t.start();
-    frmMain->show();
-    while ((!frmMain->windowHandle() || !frmMain->windowHandle()->isExposed()) && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
+    untilShown(frmMain.get());
     const double shownMs = double(t.nsecsElapsed()) / 1e6;
     std::printf("make %.2f show %.2f both %.2f\n", madeMs, shownMs, madeMs + shownMs);
     frmMain.reset();

@@ -8,6 +8,8 @@
 #include "data/waitnotice.h"
 #include "ui/cwindowthread.h"
 
+#include "shown.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,17 +20,6 @@
 #include <memory>
 
 namespace {
-
-// Until the window is exposed and its first frame painted.
-void untilShown(QWidget *w)
-{
-    w->show();
-    QElapsedTimer t;
-    t.start();
-    while ((!w->windowHandle() || !w->windowHandle()->isExposed()) && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
 
 // Also reports the mean wall time of each phase: making the window, the opening steps
 // (filters, tree, lists) and showing it.

@@ -56,18 +56,25 @@ TDM &dataModule()
     return *dm;
 }
 
+// What the print sequence does before the card: the tables the card reads positioned, the
+// subjects, address, education line and barcodes computed.
+void readyForTheCard(TDM &dm)
+{
+    dm.mdDocTypes->locate("DocTypeID", dm.mdStudent->value("DocType"));
+    dm.mdStudyLangs->locate("LangID", dm.mdStudent->value("BullLang"));
+    dm.GetSelectedSubjs();
+    dm.GetFullAddress();
+    dm.GetFullSchool();
+    dm.GenerateBarCodes();
+}
+
 // Steps 3 to 5 of the sequence: position the rows, compute, prepare the card and bring its
 // preview up with the first page rendered.
 void BM_SecondYesToCardPreview(benchmark::State &state)
 {
     TDM &dm = dataModule();
     for (auto _ : state) {
-        dm.mdDocTypes->locate("DocTypeID", dm.mdStudent->value("DocType"));
-        dm.mdStudyLangs->locate("LangID", dm.mdStudent->value("BullLang"));
-        dm.GetSelectedSubjs();
-        dm.GetFullAddress();
-        dm.GetFullSchool();
-        dm.GenerateBarCodes();
+        readyForTheCard(dm);
         TfrmPreview preview(dm.rptRegCard->prepare());
         preview.show();
         QApplication::processEvents();
@@ -82,12 +89,7 @@ BENCHMARK(BM_SecondYesToCardPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0
 void BM_CardPreviewOpen(benchmark::State &state)
 {
     TDM &dm = dataModule();
-    dm.mdDocTypes->locate("DocTypeID", dm.mdStudent->value("DocType"));
-    dm.mdStudyLangs->locate("LangID", dm.mdStudent->value("BullLang"));
-    dm.GetSelectedSubjs();
-    dm.GetFullAddress();
-    dm.GetFullSchool();
-    dm.GenerateBarCodes();
+    readyForTheCard(dm);
     for (auto _ : state) {
         TfrmPreview preview(dm.rptRegCard->prepare());
         preview.show();

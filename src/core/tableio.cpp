@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QResource>
+#include <QStringDecoder>
 
 #include <climits>
 
@@ -121,6 +122,10 @@ QVector<QVariant> valueBlock(qsizetype count)
 
 QVector<QVariant> parseTableText(const Table &t, QStringView text, bool textOutlivesRows)
 {
+    // A table saved by an editor that marks its files starts with a byte-order mark; one is
+    // not part of the header. A second one is, and names no field.
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
     const QChar *p = text.data();
     const QChar *const end = p + text.size();
     int line = 0;
@@ -200,7 +205,10 @@ QVector<QVariant> parseTableText(const Table &t, QStringView text, bool textOutl
 
 QVector<QVariant> parseTableText(const Table &t, const QByteArray &utf8)
 {
-    return parseTableText(t, QString::fromUtf8(utf8), false);
+    // QString::fromUtf8 drops a leading mark by itself; this decoder leaves every mark to the
+    // parser, so both forms of a text read alike.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return parseTableText(t, QString(decode(utf8)), false);
 }
 
 QStringView compiledTableText(const QString &resourcePath)

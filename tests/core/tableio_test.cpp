@@ -34,6 +34,25 @@ TEST(TableText, ValuesNullsAndEscapes)
     }
 }
 
+// One byte-order mark before the header is how some editors save a file; a second one is text
+// and names no field. Both forms of the text must agree.
+TEST(TableText, OneByteOrderMarkIsSkipped)
+{
+    const Table t = makeTable();
+    const QByteArray bom = "\xef\xbb\xbf";
+    const QString mark(QChar(0xFEFF));
+    const QString text = mark + QStringLiteral("ID\tName\n1\tа\n");
+    for (const auto &values : {parseTableText(t, bom + "ID\tName\n1\tа\n"), parseTableText(t, QStringView(text), false)}) {
+        ASSERT_EQ(values.size(), 2);
+        EXPECT_EQ(values[0].toInt(), 1);
+    }
+    EXPECT_TRUE(parseTableText(t, bom).isEmpty());
+    EXPECT_TRUE(parseTableText(t, QStringView(mark), false).isEmpty());
+    const QString twice = mark + mark + QStringLiteral("ID\tName\n");
+    EXPECT_THROW(parseTableText(t, bom + bom + "ID\tName\n"), TableError);
+    EXPECT_THROW(parseTableText(t, QStringView(twice), false), TableError);
+}
+
 TEST(TableText, BrokenTextNamesTableLineAndReason)
 {
     const Table t = makeTable();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "xvfb.h"
 #include <QStandardPaths>
 
 #define explicit explicit_
@@ -32,8 +32,7 @@ void lockGroup(xcb_connection_t *c, int group)
 
 bool setLayouts(const char *layouts)
 {
-    return QProcess::execute(QStringLiteral("setxkbmap"),
-                             {QStringLiteral("-layout"), QString::fromLatin1(layouts)}) == 0;
+    return xtest::RunProgram({"setxkbmap", "-layout", layouts}) == 0;
 }
 
 // The locked group, read over a connection of its own (inside a death test's child).

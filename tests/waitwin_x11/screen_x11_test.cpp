@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "xvfb.h"
 
 #include <xcb/xcb.h>
 
@@ -31,10 +31,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Running());
-        const QString d = QString::fromStdString(server.Display());
-        for (const QStringList &args : {QStringList{"--setmonitor", "LEFT", "1280/338x1024/270+0+0", "none"},
-                                        QStringList{"--setmonitor", "*RIGHT", "1280/338x1024/270+1280+0", "none"}})
-            ASSERT_EQ(QProcess::execute(QStringLiteral("xrandr"), QStringList{"--display", d} + args), 0);
+        const std::string d = server.Display();
+        for (const char *monitor : {"LEFT 1280/338x1024/270+0+0", "*RIGHT 1280/338x1024/270+1280+0"}) {
+            const std::string m(monitor);
+            const auto space = m.find(' ');
+            ASSERT_EQ(xtest::RunProgram({"xrandr", "--display", d, "--setmonitor", m.substr(0, space),
+                                         m.substr(space + 1), "none"}), 0);
+        }
         ASSERT_TRUE(x.Ok());
     }
     QRect Notice(TCWindowThread &wt)

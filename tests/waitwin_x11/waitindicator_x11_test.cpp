@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "xvfb.h"
 
 #include <thread>
 
@@ -63,7 +63,7 @@ TEST_F(WaitWinX11, DataModuleWaitWindowAsStored)
 
     // With TERSA_WAITWIN_SHOT=<file> the screen is saved for a look.
     if (const QString shot = qEnvironmentVariable("TERSA_WAITWIN_SHOT"); !shot.isEmpty())
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        xtest::RunProgram({"import", "-window", "root", shot.toStdString()});
 
     dm.ResetWtWait();
     EXPECT_TRUE(WaitUntil([&] { return x.Destroyed(wnd); }));

@@ -1,5 +1,7 @@
 #include "xvfb.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -58,6 +60,24 @@ void StopXvfb(pid_t pid)
     kill(pid, SIGCONT);  // a stalled server must be able to end
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+}
+
+int RunProgram(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return -1;
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace xtest

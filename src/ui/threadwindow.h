@@ -314,7 +314,7 @@ private:
     void KillTimer(uint32_t hwnd, uintptr_t id);
     void Invalidate(const TRect &r);
     void InvalidateAll();
-    void ApplyOpacity(int alpha);
+    void ApplyOpacity(int alpha, bool confirmed = true);
     void ApplyBounds(const TRect &r);
     TRect DeviceRect(const TRect &r) const;
 

@@ -27,7 +27,7 @@ void TThreadWindow::InvalidateAll()
         fUpdateRegion = ClientRect().toQRect();
 }
 
-void TThreadWindow::ApplyOpacity(int alpha) { fX.SetOpacity(fWND, alpha); }
+void TThreadWindow::ApplyOpacity(int alpha, bool confirmed) { fX.SetOpacity(fWND, alpha, confirmed); }
 
 void TThreadWindow::ApplyBounds(const TRect &r)
 {
@@ -148,7 +148,8 @@ void TThreadWindow::WMTimer(TMessage &Msg)
             fPlain.AlphaShow = false;
             ApplyOpacity(fAlphaBlendValue);
         } else {
-            ApplyOpacity(int(std::lround(fAlphaBlendValue * f)));
+            // A step of the fade: sent, not waited for.
+            ApplyOpacity(int(std::lround(fAlphaBlendValue * f)), false);
         }
     }
 

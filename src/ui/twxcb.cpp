@@ -4,6 +4,7 @@
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <unistd.h>
 
@@ -64,6 +65,8 @@ void TXcbWindowSystem::SwapWith(TXcbWindowSystem &o)
     std::swap(m_atoms, o.m_atoms);
     std::swap(m_randr, o.m_randr);
     std::swap(m_display, o.m_display);
+    std::swap(m_pointerQuery, o.m_pointerQuery);
+    std::swap(m_pointerWindow, o.m_pointerWindow);
 }
 
 bool TXcbWindowSystem::Open()
@@ -144,6 +147,7 @@ void TXcbWindowSystem::Close()
         m_screen = nullptr;
         return;
     }
+    ForgetPointerQuery();
     xcb_flush(m_conn);
     auto kept = std::make_unique<TXcbWindowSystem>();
     kept->SwapWith(*this);
@@ -285,19 +289,22 @@ void TXcbWindowSystem::Destroy(uint32_t w)
 {
     if (!IsOpen() || !w)
         return;
+    if (w == m_pointerWindow)
+        ForgetPointerQuery();
     xcb_destroy_window(m_conn, w);
     xcb_flush(m_conn);
 }
 
-void TXcbWindowSystem::SetOpacity(uint32_t w, int alpha)
+void TXcbWindowSystem::SetOpacity(uint32_t w, int alpha, bool confirmed)
 {
     if (!IsOpen() || !w)
         return;
     const uint32_t v = uint32_t(uint64_t(std::clamp(alpha, 0, 255)) * 0xFFFFFFFFull / 255);
     xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, m_atoms[aOpacity], XCB_ATOM_CARDINAL, 32, 1, &v);
-    // A round trip, not only a flush: once the request that set the opacity returns, every
-    // other client (the compositor, a test) must already see the new value.
-    free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+    if (confirmed)
+        free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+    else
+        xcb_flush(m_conn);
 }
 
 void TXcbWindowSystem::MoveResize(uint32_t w, const TRect &r)
@@ -326,14 +333,35 @@ bool TXcbWindowSystem::QueryPointer(uint32_t w, QPoint &inWindow, QPoint &onScre
 {
     if (!IsOpen() || !w)
         return false;
-    xcb_query_pointer_reply_t *r = xcb_query_pointer_reply(m_conn, xcb_query_pointer(m_conn, w), nullptr);
-    if (!r)
-        return false;
-    const bool ok = r->same_screen;
-    inWindow = QPoint(r->win_x, r->win_y);
-    onScreen = QPoint(r->root_x, r->root_y);
-    free(r);
+    bool ok = false;
+    if (m_pointerQuery && m_pointerWindow == w) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (!xcb_poll_for_reply(m_conn, m_pointerQuery, &reply, &error))
+            return false;  // not answered yet: asked again once it is
+        free(error);
+        m_pointerQuery = 0;
+        if (auto *r = static_cast<xcb_query_pointer_reply_t *>(reply)) {
+            ok = r->same_screen;
+            inWindow = QPoint(r->win_x, r->win_y);
+            onScreen = QPoint(r->root_x, r->root_y);
+            free(r);
+        }
+    } else {
+        ForgetPointerQuery();
+    }
+    m_pointerQuery = xcb_query_pointer(m_conn, w).sequence;
+    m_pointerWindow = w;
+    xcb_flush(m_conn);
     return ok;
+}
+
+void TXcbWindowSystem::ForgetPointerQuery()
+{
+    if (m_pointerQuery && m_conn)
+        xcb_discard_reply(m_conn, m_pointerQuery);
+    m_pointerQuery = 0;
+    m_pointerWindow = 0;
 }
 
 void TXcbWindowSystem::PutImage(uint32_t w, const QImage &img, const QRegion &region)
@@ -404,6 +432,9 @@ bool TXcbWindowSystem::PollEvent(Event &e)
                 e.kind = type == XCB_BUTTON_PRESS ? Event::ButtonDown : Event::ButtonUp;
                 e.window = b->event;
                 e.pos = QPoint(b->event_x, b->event_y);
+                // A pointer answer still awaited may tell where the pointer was before this
+                // click: it would undo what the click did. The next tick asks afresh.
+                ForgetPointerQuery();
             }
             break;
         }

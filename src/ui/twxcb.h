@@ -43,10 +43,14 @@ public:
     void Map(uint32_t w);
     void Raise(uint32_t w);
     void Destroy(uint32_t w);
-    void SetOpacity(uint32_t w, int alpha);       // 0..255
+    // 0..255. Confirmed: returns once the server has it, so every other client (a
+    // compositor, a test) already sees the value; otherwise only sent, as the fade's steps are.
+    void SetOpacity(uint32_t w, int alpha, bool confirmed = true);
     void MoveResize(uint32_t w, const TRect &r);
     void SetAcceptMouse(uint32_t w, bool accept);
-    // Pointer position relative to the window and on the screen; false when unknown.
+    // Pointer position relative to the window and on the screen, as the server answered the
+    // previous call's question; false while unknown. Never waits for the server: a tick that
+    // waited would keep every caller's request waiting as long.
     bool QueryPointer(uint32_t w, QPoint &inWindow, QPoint &onScreen);
     // Copies the region of the image (client coordinates) to the window.
     void PutImage(uint32_t w, const QImage &img, const QRegion &region);
@@ -71,6 +75,7 @@ private:
     void SwapWith(TXcbWindowSystem &o);
     uint32_t PixelOf(TColor c) const;
     void PutRows(uint32_t w, const QImage &img, const QRect &r);
+    void ForgetPointerQuery();
 
     xcb_connection_t *m_conn = nullptr;
     xcb_screen_t *m_screen = nullptr;
@@ -82,4 +87,6 @@ private:
     uint32_t m_atoms[AtomCount] = {};
     bool m_randr = false;    // RandR 1.5: monitors
     std::string m_display;   // the DISPLAY it was opened for
+    unsigned m_pointerQuery = 0;   // sequence of the pointer question still unanswered; 0: none
+    uint32_t m_pointerWindow = 0;  // the window it was asked about
 };

@@ -126,6 +126,33 @@ TEST_F(WaitWinBadServer, AStalledServerHoldsNoCallerBeyondItsBound)
         << "the next notice appears as usual";
 }
 
+// The window's ticks (fading, watching the pointer) never wait for the server, so a request
+// that needs nothing painted is answered at once even while the server does not answer.
+TEST_F(WaitWinBadServer, ReadsAreAnsweredWhileTheServerIsStalled)
+{
+    auto w = TThreadWindow::Show(QStringLiteral("Зачекайте"));
+    w->SetInterval(0);
+    w->SetIntervalAlphaShow(60000);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(w->WND()); }));
+    server.Signal(SIGSTOP);
+    {
+        Watchdog watchdog(server, 4s);
+        std::this_thread::sleep_for(100ms);  // ticks run into the stopped server
+        int answered = 0;
+        for (int i = 0; i < 10; ++i) {
+            try {
+                answered += w->Text() == QStringLiteral("Зачекайте") && w->Visible();
+            } catch (const EThreadWindow &e) {
+                ADD_FAILURE() << "read " << i << ": " << e.Message().toStdString();
+                break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_EQ(answered, 10);
+    }
+    server.Signal(SIGCONT);
+}
+
 TEST_F(WaitWinBadServer, AKilledServerHangsNothingAndVisibleReadsFalse)
 {
     TCWindowThread wt;

@@ -205,8 +205,11 @@ double tableRowTop(const QTextBlock &b)
 QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm)
 {
     const double pageH = heightMm * kRichTextPxPerMm;
-    QVector<double> starts{0};
-    double top = 0;
+    struct Line {
+        double top, bottom, baseline;
+        QTextBlock block;
+    };
+    QVector<Line> lines;
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QRectF br = layout->blockBoundingRect(b);
@@ -214,15 +217,28 @@ QVector<double> PaginateRichText(const QTextDocument &doc, double heightMm)
         for (int i = 0; i < tl->lineCount(); ++i) {
             const QTextLine line = tl->lineAt(i);
             const double lineTop = br.top() + line.y();
-            const double lineBottom = lineTop + line.height();
-            if (lineBottom - top > pageH && lineTop > top) {
-                // A table row that does not fit moves to the next page whole, unless it alone is
-                // taller than a page.
-                const double rowTop = tableRowTop(b);
-                top = rowTop > top && rowTop < lineTop ? rowTop : lineTop;
-                starts << top / kRichTextPxPerMm;
-            }
+            lines.append({lineTop, lineTop + line.height(), lineTop + line.ascent(), b});
         }
+    }
+    QVector<double> starts{0};
+    double top = 0;
+    for (const Line &l : lines) {
+        if (l.bottom - top <= pageH || l.top <= top)
+            continue;
+        // A table row that does not fit moves to the next page whole, unless it alone is taller
+        // than a page.
+        const double rowTop = tableRowTop(l.block);
+        double at = rowTop > top && rowTop < l.top ? rowTop : l.top;
+        // A line is printed on the page its baseline is on. Where lines overlap (spacing below
+        // the font's height, as hinted metrics give; the empty block after a table), a line
+        // above the break may have its baseline below it: the page then starts at that line's
+        // top, or the line would be printed above the page's box.
+        const double cut = at;
+        for (const Line &o : lines)
+            if (o.top < cut && o.baseline >= cut && o.top > top)
+                at = std::min(at, o.top);
+        top = at;
+        starts << top / kRichTextPxPerMm;
     }
     return starts;
 }

@@ -38,7 +38,10 @@ first=$(wait_any "Підтвердження" "$MAIN")
 if [ "$first" = "Підтвердження" ]; then
     shot printer-question
     focus_window "Підтвердження"
-    key alt+Cyrillic_te      # "Так", by its underlined letter
+    # The keyboard is still in its Latin group here (the program takes the Ukrainian one
+    # while it starts), so "Так"'s underlined letter is not on a key yet: Tab to the button
+    # ("Так" is the second stop after the hidden Enter catcher; Enter answers nothing).
+    key Tab Tab space
 fi
 
 step "100: start"

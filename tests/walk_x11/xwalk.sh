@@ -85,6 +85,12 @@ expect_program_end()
         "$WALK_DIR/stderr.log"; then
         fail "sanitizer report on stderr"
     fi
+    # Qt's word that a timer or notifier was used on a thread Qt does not run: the wait
+    # notice's own thread must never touch a Qt object.
+    if grep -Eq 'QBasicTimer|QObject::(start|kill)Timer|Timers (can only|cannot)|QSocketNotifier' \
+        "$WALK_DIR/stderr.log"; then
+        fail "Qt warns of a timer on a thread of its own"
+    fi
 }
 
 shot()

@@ -133,7 +133,10 @@ TEST_F(WaitWinBadServer, ReadsAreAnsweredWhileTheServerIsStalled)
     auto w = TThreadWindow::Show(QStringLiteral("Зачекайте"));
     w->SetInterval(0);
     w->SetIntervalAlphaShow(60000);
-    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(w->WND()); }));
+    // Painted, and done with the painting (a request is answered only after it): a picture
+    // still being sent would wait for the server, as any output to it must.
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(w->WND()) && w->PaintStats().Paints > 0; }));
+    ASSERT_EQ(w->Text(), QStringLiteral("Зачекайте"));
     server.Signal(SIGSTOP);
     {
         Watchdog watchdog(server, 4s);

@@ -164,11 +164,14 @@ void checkText(const ReportItem &it, const QSizeF &printable)
         for (const QString &line : it.lines)
             FUZZ_CHECK(TextWidthMm(line, font) <= across + kSlackMm, describe(it) + u' ' + fuzz::visible(line));
         // Down the box the report check has its say (ink within the box, above).
-        // Nothing of the text is lost in the wrapping.
-        QString kept = it.lines.join(QString());
-        QString given = it.runs[0].text;
-        kept.remove(QRegularExpression(QStringLiteral("\\s")));
-        given.remove(QRegularExpression(QStringLiteral("\\s")));
+        // Nothing of the text is lost in the wrapping but white space, of any kind: a
+        // no-break space at a line's end goes like any other ("\\s" alone knows only ASCII's).
+        const auto noSpace = [](QString t) {
+            t.removeIf([](QChar c) { return c.isSpace(); });
+            return t;
+        };
+        const QString kept = noSpace(it.lines.join(QString()));
+        const QString given = noSpace(it.runs[0].text);
         FUZZ_CHECK(kept == given, describe(it));
     } else {
         double width = 0;

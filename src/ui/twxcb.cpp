@@ -141,13 +141,13 @@ void TXcbWindowSystem::Close()
 {
     if (!m_conn)
         return;
+    ForgetPointerQuery();  // its answer belongs to this connection only
     if (!IsOpen()) {
         xcb_disconnect(m_conn);
         m_conn = nullptr;
         m_screen = nullptr;
         return;
     }
-    ForgetPointerQuery();
     xcb_flush(m_conn);
     auto kept = std::make_unique<TXcbWindowSystem>();
     kept->SwapWith(*this);

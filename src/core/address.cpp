@@ -5,24 +5,10 @@
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
-}
-
 // Leading and trailing blanks and control characters removed; Null gives the empty text. What
 // the editors keep out (line breaks, direction overrides) is kept out here too, whatever wrote
 // the record.
-QString trimmedText(const QVariant &v)
-{
-    const QString s = SanitizeSingleLine(v.toString());
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
+QString trimmedText(const QVariant &v) { return TrimmedSingleLine(v.toString()); }
 
 void appendPart(QString &a, const QString &separator, const QString &part)
 {

@@ -78,3 +78,17 @@ QString SanitizeSingleLine(const QString &text)
             kept += c;
     return kept;
 }
+
+QString TrimmedSingleLine(const QString &text)
+{
+    const auto blank = [](QChar c) {
+        return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
+    };
+    const QString s = SanitizeSingleLine(text);
+    qsizetype b = 0, e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}

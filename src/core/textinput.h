@@ -11,3 +11,7 @@
 // typed as a base and a combining mark is composed into one; what the record's character set
 // (Windows-1251) cannot hold is removed: marks that compose with nothing, emoji, other scripts.
 QString SanitizeSingleLine(const QString &text);
+
+// SanitizeSingleLine's text without the blanks and control characters at its ends: what a
+// field's value is once its editor lets it go.
+QString TrimmedSingleLine(const QString &text);

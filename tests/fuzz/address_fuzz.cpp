@@ -23,20 +23,6 @@ TDM &dataModule()
     return *dm;
 }
 
-bool blank(QChar c) { return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control; }
-
-// Blanks and controls trimmed from the ends of what a one-line editor would have kept.
-QString trimmed(const QString &typed)
-{
-    const QString s = SanitizeSingleLine(typed);
-    qsizetype b = 0, e = s.size();
-    while (b < e && blank(s[b]))
-        ++b;
-    while (e > b && blank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
 qsizetype characters(const QString &s) { return s.toUcs4().size(); }
 
 QString firstUpper(const QString &s)
@@ -75,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     dm.GetFullAddress();
 
     // What the record kept, which may be less than what was given.
-    const QString s = firstUpper(trimmed(st.text("StreetName")));
-    const QString h = trimmed(st.text("HouseNum")), f = trimmed(st.text("FlatNum"));
+    const QString s = firstUpper(TrimmedSingleLine(st.text("StreetName")));
+    const QString h = TrimmedSingleLine(st.text("HouseNum")), f = TrimmedSingleLine(st.text("FlatNum"));
     QString want;
     const auto add = [&](const QString &part) { want += (want.isEmpty() ? QString() : QStringLiteral(", ")) + part; };
     if (!streetType.isNull() && streetType.toInt() != 0)

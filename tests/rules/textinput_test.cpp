@@ -37,3 +37,16 @@ TEST(TextInput, SanitizeSingleLine)
     for (const SanitizeCase &c : cases)
         EXPECT_EQ(SanitizeSingleLine(c.typed), c.kept) << c.what;
 }
+
+TEST(TextInput, TrimmedSingleLine)
+{
+    const SanitizeCase cases[] = {
+        {"blanks at both ends go", QStringLiteral("  Садова 12 \t"), QStringLiteral("Садова 12")},
+        {"blanks inside stay", QStringLiteral("Садова  12"), QStringLiteral("Садова  12")},
+        {"line breaks and a no-break space at the ends", QStringLiteral("\r\n\u00a0Садова\u00a0\n"), QStringLiteral("Садова")},
+        {"an override at an end is gone first", QStringLiteral("\u202E Садова"), QStringLiteral("Садова")},
+        {"only blanks give the empty text", QStringLiteral(" \t\u00a0\x01 "), QString()},
+    };
+    for (const SanitizeCase &c : cases)
+        EXPECT_EQ(TrimmedSingleLine(c.typed), c.kept) << c.what;
+}

@@ -4,17 +4,23 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config python3
+  # build
+  build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxcb1-dev libxcb-xkb-dev libxcb-randr0-dev
   libzint-dev libqpdf-dev qpdf
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wine fonts-liberation2 fonts-dejavu-core
-  xvfb xauth x11-utils x11-xserver-utils
+  # run: the faces of the forms, and the desktop's opener that shows an exported PDF in the
+  # user's viewer (without it the program says where it saved the file)
+  fonts-wine fonts-liberation2 fonts-dejavu-core xdg-utils
+  # tests: a private X server and what drives it, a print server with a PDF queue, the tools
+  # that read a printed or exported page back, chattr for a folder root cannot write to
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf
-  zbar-tools poppler-utils imagemagick
-  x11-xkb-utils
-  lintian desktop-file-utils appstream xdotool
+  zbar-tools poppler-utils imagemagick e2fsprogs
+  # fuzz targets (clang with libFuzzer); the package test
+  clang libclang-rt-14-dev
+  lintian desktop-file-utils appstream
 )
 
 missing=()

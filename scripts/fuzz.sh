@@ -15,7 +15,9 @@ seconds=${FUZZ_SECONDS:-30}
 all=(tabletext wildmatch barcodes steprules address regcard)
 
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTERSA_FUZZ=ON -DTERSA_BUILD_TESTS=OFF -DTERSA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target fuzz
 

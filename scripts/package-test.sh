@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# The packages as a user gets them: builds tersa and tersa-prison (scripts/package.sh, into the
-# given build folder, default build-deb/), checks them with lintian, installs them with apt,
-# starts each installed program on a private Xvfb with a fresh HOME, answers the printer
-# question when it comes, sees the main window and leaves it through "Вихід"; walks the keyboard
-# walk (tests/walk_x11) against them; then purges both and checks
-# that nothing of them is left. Root only: it installs and removes packages.
+# The packages as a user gets them, on a Debian 12 that has never seen the project: checks
+# tersa and tersa-prison with lintian, installs them with apt into a new root
+# (scripts/fresh-root.sh), so that what they need and do not declare is missing there; starts
+# each installed program there on a private Xvfb of this machine with a fresh HOME, answers
+# the printer question when it comes, sees the main window and leaves it through "Вихід";
+# walks the keyboard walk (tests/walk_x11) against them; then purges both and checks that
+# nothing of them is left. The X server and the tools that drive it (xdotool, import, pdftotext,
+# zbarimg) are this machine's: the root holds only what apt installs for the packages.
+#
+#   package-test.sh [BUILD_DIR]       builds the packages first (scripts/package.sh, default
+#                                     build-deb/)
+#   package-test.sh A.deb B.deb       tests these two
 #   TERSA_SHOT_DIR=<dir>  keeps a screenshot of each main window there.
+# Root only: it makes the root and installs into it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-deb}
 if [ "$(id -u)" -ne 0 ]; then
-  echo "package-test: run as root (it installs and purges the packages)" >&2
+  echo "package-test: run as root (it makes a root and installs the packages there)" >&2
   exit 1
 fi
 programs=(tersa tersa-prison)
-work=$(mktemp -d)
+work=$(mktemp -d /var/tmp/tersa-package.XXXXXX)
 xvfb_pid=
 app_pid=
 cleanup() {
@@ -26,38 +32,71 @@ trap cleanup EXIT
 fail() { echo "package-test: $*" >&2; exit 1; }
 started=$SECONDS
 
-bash "$root/scripts/package.sh" "$build" >"$work/debs" || fail "the packages were not built"
-mapfile -t debs < <(grep '\.deb$' "$work/debs")
+# The tools of this machine that the checks below use.
+bash "$root/scripts/deps.sh"
+
+if [ $# -gt 0 ] && [[ "$1" == *.deb ]]; then
+  debs=()
+  for d in "$@"; do debs+=("$(cd "$(dirname "$d")" && pwd)/$(basename "$d")"); done
+  build=
+else
+  build=${1:-$root/build-deb}
+  bash "$root/scripts/package.sh" "$build" >"$work/debs" || fail "the packages were not built"
+  mapfile -t debs < <(grep '\.deb$' "$work/debs")
+  debs=("$(cd "$(dirname "${debs[0]}")" && pwd)"/*.deb)
+  build=$(cd "$build" && pwd)
+fi
 [ ${#debs[@]} -eq 2 ] || fail "expected two .deb files, got: ${debs[*]}"
-debs=("$(cd "$(dirname "${debs[0]}")" && pwd)"/*.deb)
 
 echo "== lintian"
 lintian --fail-on error --tag-display-limit 0 "${debs[@]}"
 
+echo "== a new Debian 12 root"
+R=$work/root
+bash "$root/scripts/fresh-root.sh" make "$R"
+# Runs a command in the root (its own processes; see fresh-root.sh).
+in_root() { bash "$root/scripts/fresh-root.sh" run "$R" -- "$@"; }
+
 echo "== install"
-export DEBIAN_FRONTEND=noninteractive
-if ! apt-get install -y -qq "${debs[@]}" >"$work/apt.log" 2>&1; then
-  # A clean machine may not know the dependencies' versions yet.
-  apt-get update -qq
-  apt-get install -y -qq "${debs[@]}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install failed"; }
-fi
+mkdir -p "$R/root/debs"
+cp "${debs[@]}" "$R/root/debs/"
+# As a user does: apt-get install of the files, which brings what they depend on and recommend.
+in_root bash -c 'export DEBIAN_FRONTEND=noninteractive; apt-get update -qq &&
+  apt-get install -y -qq /root/debs/*.deb' >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log"; fail "apt-get install failed"; }
 for p in "${programs[@]}"; do
-  dpkg-query -L "$p" >"$work/$p.files"
+  in_root dpkg-query -L "$p" >"$work/$p.files"
   grep -qx "/usr/bin/$p" "$work/$p.files" || fail "$p does not install /usr/bin/$p"
   # Data, pages and pictures are compiled in; a path into this tree would be read at run time.
-  if grep -qF "$root/" "/usr/bin/$p" || grep -qF "$(cd "$build" && pwd)/" "/usr/bin/$p"; then
+  if grep -qF "$root/" "$R/usr/bin/$p" || { [ -n "$build" ] && grep -qF "$build/" "$R/usr/bin/$p"; }; then
     fail "/usr/bin/$p names a path of the source or build tree"
   fi
+done
+
+# The installed program $1 started in the root with the environment of this shell's HOME,
+# TMPDIR, XDG_RUNTIME_DIR, DISPLAY, LANG, QT_QPA_PLATFORM, CUPS_SERVER and PATH: a script that
+# the walk and the start checks run as the program. It keeps its process id, so X windows are
+# found by it; the X server's socket and this test's folder are seen at the same paths inside.
+mkdir -p "$work/bin" "$work/tmp"
+for p in "${programs[@]}"; do
+  cat >"$work/bin/$p" <<EOF
+#!/bin/bash
+export FRESH_ROOT_PATH="\$PATH" PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export FRESH_ROOT_ENV="HOME TMPDIR XDG_RUNTIME_DIR DISPLAY LANG QT_QPA_PLATFORM CUPS_SERVER"
+exec /bin/bash "$root/scripts/fresh-root.sh" run "$R" --share-pids --bind "$work:$work" \\
+  --bind /tmp/.X11-unix:/tmp/.X11-unix -- /usr/bin/$p "\$@"
+EOF
+  chmod +x "$work/bin/$p"
 done
 
 echo "== menu entries and AppStream files"
 for p in "${programs[@]}"; do
   desktop=$(grep '^/usr/share/applications/.*\.desktop$' "$work/$p.files")
-  desktop-file-validate "$desktop"
-  icon=$(sed -n 's/^Icon=//p' "$desktop")
-  [ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$desktop: icon $icon not installed"
-  [ "$(sed -n 's/^Exec=//p' "$desktop")" = "$p" ] || fail "$desktop does not start $p"
-  appstreamcli validate --no-net "$(grep '^/usr/share/metainfo/' "$work/$p.files")"
+  desktop-file-validate "$R$desktop"
+  icon=$(sed -n 's/^Icon=//p' "$R$desktop")
+  [ -f "$R/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$desktop: icon $icon not installed"
+  [ "$(sed -n 's/^Exec=//p' "$R$desktop")" = "$p" ] || fail "$desktop does not start $p"
+  appstreamcli validate --no-net "$R$(grep '^/usr/share/metainfo/' "$work/$p.files")"
 done
 
 # Visible windows of process $1 as "id width height" lines.
@@ -86,7 +125,7 @@ run_installed() {
   export DISPLAY=":$(head -n1 "$run/display")"
 
   env -i PATH=/usr/bin:/bin HOME="$run/home" TMPDIR="$run/tmp" XDG_RUNTIME_DIR="$run/xdg" \
-    DISPLAY="$DISPLAY" LANG=C.UTF-8 "${cups[@]}" "/usr/bin/$p" >"$run/out.log" 2>&1 &
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 "${cups[@]}" "$work/bin/$p" >"$run/out.log" 2>&1 &
   app_pid=$!
 
   # The main window is 833 x 515; the message dialog 436 wide.
@@ -150,21 +189,24 @@ run_installed tersa noprinter
 walk=$root/tests/walk_x11/walk.sh
 if [ -f "$walk" ]; then
   echo "== keyboard walk, installed programs"
+  # As in the suite: the ordinary edition finds a stand-in opener, the other none.
   for p in "${programs[@]}"; do
-    TERSA_WALK_PROGRAM=/usr/bin/tersa TERSA_WALK_PRISON_PROGRAM=/usr/bin/tersa-prison \
-      bash "$walk" "$p" "/usr/bin/$p" || fail "the keyboard walk failed on /usr/bin/$p"
+    opener=standin
+    [ "$p" = tersa-prison ] && opener=none
+    TMPDIR="$work/tmp" bash "$walk" "$p" "$work/bin/$p" "$opener" ||
+      fail "the keyboard walk failed on /usr/bin/$p in the root"
   done
 fi
 
 echo "== purge"
-apt-get purge -y -qq "${programs[@]}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge failed"; }
+in_root bash -c 'export DEBIAN_FRONTEND=noninteractive; apt-get purge -y -qq "$@"' purge "${programs[@]}" \
+  >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge failed"; }
 for p in "${programs[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 && fail "$p is still installed"
-  while read -r f; do
-    if [ -e "$f" ] && { [ ! -d "$f" ] || ! dpkg-query -S "$f" >/dev/null 2>&1; }; then
-      # A folder may stay only while another package owns it.
-      fail "$p left $f behind"
-    fi
-  done <"$work/$p.files"
+  in_root dpkg -s "$p" >/dev/null 2>&1 && fail "$p is still installed"
+  # A folder may stay only while another package owns it.
+  left=$(in_root bash -c 'while read -r f; do
+      if [ -e "$f" ] && { [ ! -d "$f" ] || ! dpkg-query -S "$f" >/dev/null 2>&1; }; then echo "$f"; fi
+    done' <"$work/$p.files")
+  [ -z "$left" ] || fail "$p left behind: $left"
 done
 echo "package-test: passed in $((SECONDS - started)) s"

@@ -4,7 +4,10 @@
 # sequence, exporting the registration card to PDF from its preview with a typed file name.
 # The card is then read back (pdftotext, zbarimg).
 #
-#   walk.sh EDITION PROGRAM      EDITION is tersa or tersa-prison; PROGRAM the built binary
+#   walk.sh EDITION PROGRAM [OPENER]
+#       EDITION is tersa or tersa-prison; PROGRAM the built binary; OPENER standin (default: a
+#       stand-in xdg-open first on PATH, which must be asked to open the exported card) or none
+#       (no opener on PATH: the program must say where the card was saved)
 #
 #   TERSA_WALK_PROGRAM / TERSA_WALK_PRISON_PROGRAM   walk that program instead (an installed
 #                                                    one, a sanitizer build)
@@ -13,6 +16,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 WALK_EDITION=$1
 program=$2
+WALK_OPENER=${3:-standin}
 if [ "$WALK_EDITION" = tersa-prison ]; then
     program=${TERSA_WALK_PRISON_PROGRAM:-$program}
 else
@@ -108,6 +112,15 @@ settle
 shot save-dialog
 key Return
 wait_gone "Зберегти як"
+if [ "$WALK_OPENER" = none ]; then
+    # Nothing can show the file: the program says it was saved and where; Escape closes that.
+    focus_window "Попередження"
+    shot saved-notice
+    key Escape
+    wait_gone "Попередження"
+else
+    wait_opened "$card"
+fi
 no_message
 focus_window "Картка"
 key Escape

@@ -55,12 +55,58 @@ start_x()
     unset WAYLAND_DISPLAY XAUTHORITY
 }
 
+# The desktop's opener of files, as the program finds it on PATH: WALK_OPENER=standin puts a
+# stand-in xdg-open first, which only writes down what it was asked to open (WALK_OPENED);
+# WALK_OPENER=none gives the program a PATH with no opener at all. Either way the walk does not
+# depend on whether this machine has xdg-utils or a PDF viewer.
+WALK_OPENER=${WALK_OPENER:-standin}
+WALK_OPENED="$WALK_DIR/opened.log"
+
+walk_path()
+{
+    local bin="$WALK_DIR/bin" tool
+    mkdir -p "$bin"
+    # A sanitizer report names its functions through llvm-symbolizer, the only outside program
+    # the program may start besides the opener.
+    tool=$(command -v llvm-symbolizer 2>/dev/null) && ln -sf "$tool" "$bin/llvm-symbolizer"
+    if [ "$WALK_OPENER" = standin ]; then
+        printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$WALK_OPENED" >"$bin/xdg-open"
+        chmod +x "$bin/xdg-open"
+        echo "$bin:$PATH"
+    else
+        echo "$bin"
+    fi
+}
+
+# What the stand-in opener was asked to open, as local paths, one a line.
+opened_files()
+{
+    [ -f "$WALK_OPENED" ] || return 0
+    python3 -c 'import sys, urllib.parse
+for line in open(sys.argv[1], encoding="utf-8"):
+    line = line.rstrip("\n")
+    print(urllib.parse.unquote(line[7:]) if line.startswith("file://") else line)' "$WALK_OPENED"
+}
+
+# Waits until the stand-in opener has been asked to open the file $1.
+wait_opened()
+{
+    local i
+    for i in $(seq 200); do
+        opened_files | grep -qxF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the program did not offer $1 to the opener (asked: $(opened_files | tr '\n' ' '))"
+}
+
 # Starts the program with a home and temporary folder of its own; its stderr is kept.
 start_program()
 {
     mkdir -p "$WALK_DIR/home" "$WALK_DIR/tmp" "$WALK_DIR/out" "$WALK_DIR/run"
     chmod 700 "$WALK_DIR/run"
-    HOME="$WALK_DIR/home" TMPDIR="$WALK_DIR/tmp" XDG_RUNTIME_DIR="$WALK_DIR/run" \
+    local path
+    path=$(walk_path)
+    PATH="$path" HOME="$WALK_DIR/home" TMPDIR="$WALK_DIR/tmp" XDG_RUNTIME_DIR="$WALK_DIR/run" \
         QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
         "$@" >"$WALK_DIR/stdout.log" 2>"$WALK_DIR/stderr.log" &
     PROGRAM_PID=$!

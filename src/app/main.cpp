@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/fonts.h"
+#include "app/identity.h"
 #include "app/printers.h"
 #include "app/startup.h"
 #include "documents/dochooks.h"
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
+    SetProgramIdentity(app);
     int exitCode = 0;
     try {
         RegisterProgramFonts();

@@ -21,6 +21,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <csignal>
+
 namespace {
 
 // An Xvfb of the test's own; it names its display on standard output (-displayfd 1).
@@ -44,7 +46,8 @@ public:
         if (out.contains('\n'))
             display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
     }
-    ~Xvfb()
+    ~Xvfb() { stop(); }
+    void stop()
     {
         m_server.terminate();
         m_server.waitForFinished(5000);
@@ -291,4 +294,30 @@ TEST_F(ProgramRunTest, TheMainWindowCarriesTheProgramsClassAndIcon)
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(props.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
     program.kill();
+}
+
+// Ended by the session (logout, kill) or by its X server going away, the program still leaves
+// nothing of its run behind.
+TEST_F(ProgramRunTest, ASignalOrALostXServerLeavesNothingOfTheRun)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    for (const bool lostServer : {false, true}) {
+        SCOPED_TRACE(lostServer ? "X server lost" : "SIGTERM");
+        ASSERT_FALSE(x.display.isEmpty()) << "no Xvfb";
+        ASSERT_NO_FATAL_FAILURE(prepareWorld());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_FALSE(waitForMainWindow().id.isEmpty()) << "no main window: " << program.readAll().toStdString();
+        if (lostServer)
+            x.stop();
+        else
+            ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(20000)) << "still running";
+        const QString output = QString::fromUtf8(program.readAll());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        if (!lostServer)
+            EXPECT_EQ(program.exitCode(), 128 + SIGTERM) << output.toStdString();
+        for (const char *d : {"home", "tmp", "xdg"})
+            EXPECT_EQ(everythingIn(w.filePath(QString::fromLatin1(d))), QStringList()) << d;
+    }
 }

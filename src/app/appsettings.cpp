@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFile>
 #include <QLocale>
 #include <QPalette>
 #include <QProxyStyle>
@@ -12,6 +13,10 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolTip>
+
+#include <cstdio>
+#include <ftw.h>
+#include <string>
 
 namespace {
 
@@ -63,9 +68,33 @@ TWidgetDefaults *widgetDefaults(QApplication &app)
     return f;
 }
 
+// Qt ends the program with exit() when the X server goes away, and the application object and
+// everything it owns are never destroyed then: the folder of the run is removed at exit too.
+// Only plain file calls here, as Qt's own objects may be gone by the time it runs.
+struct TFolderLeftAtExit {
+    std::string path;
+    ~TFolderLeftAtExit()
+    {
+        if (!path.empty())
+            ::nftw(path.c_str(), [](const char *p, const struct stat *, int, struct FTW *) { return ::remove(p); },
+                   16, FTW_DEPTH | FTW_PHYS);
+    }
+};
+
+TFolderLeftAtExit &folderLeftAtExit()
+{
+    static TFolderLeftAtExit folder;
+    return folder;
+}
+
 class TRunSettingsFolder : public QObject {
 public:
-    using QObject::QObject;
+    explicit TRunSettingsFolder(QObject *owner) : QObject(owner)
+    {
+        if (dir.isValid())
+            folderLeftAtExit().path = QFile::encodeName(dir.path()).toStdString();
+    }
+    ~TRunSettingsFolder() override { folderLeftAtExit().path.clear(); }
     QTemporaryDir dir;
 };
 

@@ -1,5 +1,8 @@
 #include "app/application.h"
+#include "app/commandline.h"
+#include "app/endsignals.h"
 #include "app/fonts.h"
+#include "app/identity.h"
 #include "app/printers.h"
 #include "app/startup.h"
 #include "documents/dochooks.h"
@@ -11,7 +14,12 @@
 
 int main(int argc, char **argv)
 {
+    // Before Qt: --help and --version need no display, and without one Qt would abort.
+    if (const int code = AnswerBeforeStart(argc, argv); code >= 0)
+        return code;
     TApplication app(argc, argv);
+    SetProgramIdentity(app);
+    TEndSignals endSignals;
     int exitCode = 0;
     try {
         RegisterProgramFonts();
@@ -23,7 +31,7 @@ int main(int argc, char **argv)
         }
         InstallDocumentHooks();
         std::unique_ptr<TfrmMain> frmMain = StartProgram(app, TSystemPrinters(), &exitCode);
-        if (frmMain) {
+        if (frmMain && !endSignals.received()) {
             frmMain->show();
             exitCode = app.exec();
             frmMain.reset();
@@ -36,5 +44,5 @@ int main(int argc, char **argv)
         exitCode = 1;
     }
     EndProgram();
-    return exitCode;
+    return endSignals.received() ? endSignals.exitCode() : exitCode;
 }

@@ -28,6 +28,9 @@ QByteArray ProtectPdf(const QByteArray &pdf, const QByteArray &ownerPassword)
         prefs.replaceKey("/CenterWindow", QPDFObjectHandle::newBool(false));
         prefs.replaceKey("/PrintScaling", QPDFObjectHandle::newName("/None"));
         q.getRoot().replaceKey("/ViewerPreferences", prefs);
+        // Every document is Ukrainian: a screen reader that is not told reads it in its own
+        // language's rules, and a viewer cannot pick the right hyphenation or search folding.
+        q.getRoot().replaceKey("/Lang", QPDFObjectHandle::newUnicodeString("uk"));
 
         QPDFWriter w(q);
         w.setOutputMemory();

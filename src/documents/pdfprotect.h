@@ -17,5 +17,5 @@ QByteArray PdfOwnerPassword();
 // Rewrites a PDF with the protection of the exported documents: AES-256 (revision 6), no user
 // password (anyone may open it), the owner password required for any change, printing the only
 // permission; and viewer preferences that hide the viewer's bars and leave the window and the
-// print scale alone.
+// print scale alone; the document's language, Ukrainian, is named for viewers and readers.
 QByteArray ProtectPdf(const QByteArray &pdf, const QByteArray &ownerPassword = PdfOwnerPassword());

@@ -6,6 +6,7 @@
 #include "documents/pdfexport.h"
 #include "documents/pdfprotect.h"
 #include "documents/systemopen.h"
+#include "rules/qstring_print.h"
 #include "ui/msgdlg.h"
 
 #define POINTERHOLDER_TRANSITION 4
@@ -85,10 +86,28 @@ TEST_F(PdfExportTest, ProtectionAllowsOnlyPrintingAndNeedsTheOwnerPasswordForCha
     for (const char *key : {"/FitWindow", "/CenterWindow"})
         EXPECT_TRUE(prefs.getKey(key).isBool() && !prefs.getKey(key).getBoolValue()) << key;
     EXPECT_EQ(prefs.getKey("/PrintScaling").getName(), "/None");
-    // The document information carries no title, author or subject of ours.
+    // The document is named and its language given, for viewers and screen readers; author
+    // and subject are none of ours.
+    EXPECT_EQ(q.getRoot().getKey("/Lang").getUTF8Value(), "uk");
     QPDFObjectHandle info = q.getTrailer().getKey("/Info");
-    for (const char *key : {"/Title", "/Author", "/Subject"})
+    for (const char *key : {"/Author", "/Subject"})
         EXPECT_TRUE(!info.isDictionary() || !info.hasKey(key) || info.getKey(key).getUTF8Value().empty()) << key;
+}
+
+// The title as a viewer reads it, for every document: its own Ukrainian name.
+TEST_F(PdfExportTest, EveryDocumentIsTitledWithItsOwnName)
+{
+    for (TReport *report : {dm->rptRegCard, dm->rptOther, dm->rptInstruction, dm->rptTERSAState, dm->rptSickList,
+                            dm->rptSchoolBlank}) {
+        const ReportDocument doc = report->prepare();
+        SCOPED_TRACE(doc.title.toStdString());
+        const QString file = path(QStringLiteral("titled.pdf"));
+        ASSERT_EQ(WriteProtectedPdf(doc, file), QString());
+        const ToolResult info = RunTool(QStringLiteral("pdfinfo"), {file});
+        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+        const QRegularExpression title(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption);
+        EXPECT_EQ(title.match(info.out).captured(1), doc.title) << info.out.toStdString();
+    }
 }
 
 TEST_F(PdfExportTest, ExistingFileIsReplacedWholeAndNothingElseIsLeft)

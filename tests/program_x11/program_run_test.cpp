@@ -21,6 +21,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <csignal>
+
 namespace {
 
 // An Xvfb of the test's own; it names its display on standard output (-displayfd 1).
@@ -44,7 +46,8 @@ public:
         if (out.contains('\n'))
             display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
     }
-    ~Xvfb()
+    ~Xvfb() { stop(); }
+    void stop()
     {
         m_server.terminate();
         m_server.waitForFinished(5000);
@@ -139,10 +142,56 @@ protected:
         return out;
     }
 
+    // The program's world: its own home, temporary and runtime folders, and bin/ first on PATH.
+    void prepareWorld()
+    {
+        ASSERT_TRUE(work.isValid());
+        w.setPath(work.path());
+        for (const char *d : {"home", "tmp", "xdg", "bin", "out"})
+            ASSERT_TRUE(w.mkpath(QString::fromLatin1(d)));
+        QFile::setPermissions(w.filePath(QStringLiteral("xdg")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void startProgram()
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), w.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("TMPDIR"), w.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("xdg")));
+        env.insert(QStringLiteral("DISPLAY"), x.display);
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        // A sanitizer build's program runs under the same sanitizer settings as the test.
+        for (const char *v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(v))
+                env.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(TERSA_BINARY_DIR "/src/tersa"), {});
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    // The main window, once the printer question (without a printer the program asks first;
+    // "Так" is two Tabs from the focus) is answered.
+    Window waitForMainWindow()
+    {
+        bool answered = false;
+        return waitFor([&](const Window &win) {
+            if (win.width == 436 && !answered) {
+                key(win, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+                answered = true;
+            }
+            return win.width == 833 && win.height == 515;
+        });
+    }
+
     Xvfb x;
     QTemporaryDir work;
+    QDir w;
     QProcess program;
 };
+
+bool haveXdotool() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
 
 // Where the side link of the school blank is in the main window: the same window built here.
 QPoint schoolBlankLink()
@@ -161,16 +210,10 @@ QPoint schoolBlankLink()
 
 TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
     ASSERT_FALSE(x.display.isEmpty()) << "no Xvfb";
-    ASSERT_TRUE(work.isValid());
-    const QString program_file = QStringLiteral(TERSA_BINARY_DIR "/src/tersa");
-    ASSERT_TRUE(QFile::exists(program_file));
-    const QDir w(work.path());
-    for (const char *d : {"home", "tmp", "xdg", "bin", "out"})
-        ASSERT_TRUE(w.mkpath(QString::fromLatin1(d)));
-    QFile::setPermissions(w.filePath(QStringLiteral("xdg")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(prepareWorld());
     // The system's PDF viewer: a stand-in that notes what it was asked to open.
     const QString opener = w.filePath(QStringLiteral("bin/xdg-open"));
     {
@@ -181,31 +224,8 @@ TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
     QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     const QPoint link = schoolBlankLink();
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), w.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
-    env.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("TMPDIR"), w.filePath(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("xdg")));
-    env.insert(QStringLiteral("DISPLAY"), x.display);
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    // A sanitizer build's program runs under the same sanitizer settings as the test.
-    for (const char *v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
-        if (qEnvironmentVariableIsSet(v))
-            env.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(program_file, {});
-    ASSERT_TRUE(program.waitForStarted());
-
-    // Without a printer the program asks first; "Так" is two Tabs from the focus.
-    bool answered = false;
-    const Window main = waitFor([&](const Window &win) {
-        if (win.width == 436 && !answered) {
-            key(win, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
-            answered = true;
-        }
-        return win.width == 833 && win.height == 515;
-    });
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const Window main = waitForMainWindow();
     ASSERT_FALSE(main.id.isEmpty()) << "no main window: " << program.readAll().toStdString();
 
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main.id, QString::number(link.x()),
@@ -247,4 +267,57 @@ TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
 
     for (const char *d : {"home", "tmp", "xdg"})
         EXPECT_EQ(everythingIn(w.filePath(QString::fromLatin1(d))), QStringList()) << d;
+}
+
+// Task bars and window lists match a window to its menu entry by its class, and show its icon.
+TEST_F(ProgramRunTest, TheMainWindowCarriesTheProgramsClassAndIcon)
+{
+    if (!haveXdotool() || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "xdotool or xprop is not installed (scripts/deps.sh installs them)";
+    ASSERT_FALSE(x.display.isEmpty()) << "no Xvfb";
+    ASSERT_NO_FATAL_FAILURE(prepareWorld());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const Window main = waitForMainWindow();
+    ASSERT_FALSE(main.id.isEmpty()) << "no main window: " << program.readAll().toStdString();
+
+    QProcess xprop;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display);
+    xprop.setProcessEnvironment(env);
+    // -len: xprop leaves out what follows its first 64 kB, here the icons after the largest.
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("1000000"), QStringLiteral("-id"), main.id,
+                                          QStringLiteral("WM_CLASS"), QStringLiteral("_NET_WM_ICON")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    const QString props = QString::fromUtf8(xprop.readAllStandardOutput());
+    // The class is what the menu entry's StartupWMClass names.
+    EXPECT_TRUE(props.contains(QStringLiteral("WM_CLASS(STRING) = \"tersa\", \"tersa\""))) << props.toStdString();
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(props.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
+    program.kill();
+}
+
+// Ended by the session (logout, kill) or by its X server going away, the program still leaves
+// nothing of its run behind.
+TEST_F(ProgramRunTest, ASignalOrALostXServerLeavesNothingOfTheRun)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
+    for (const bool lostServer : {false, true}) {
+        SCOPED_TRACE(lostServer ? "X server lost" : "SIGTERM");
+        ASSERT_FALSE(x.display.isEmpty()) << "no Xvfb";
+        ASSERT_NO_FATAL_FAILURE(prepareWorld());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_FALSE(waitForMainWindow().id.isEmpty()) << "no main window: " << program.readAll().toStdString();
+        if (lostServer)
+            x.stop();
+        else
+            ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(20000)) << "still running";
+        const QString output = QString::fromUtf8(program.readAll());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        if (!lostServer)
+            EXPECT_EQ(program.exitCode(), 128 + SIGTERM) << output.toStdString();
+        for (const char *d : {"home", "tmp", "xdg"})
+            EXPECT_EQ(everythingIn(w.filePath(QString::fromLatin1(d))), QStringList()) << d;
+    }
 }

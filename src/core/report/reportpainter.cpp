@@ -220,5 +220,7 @@ bool WriteReportPdf(const ReportDocument &doc, QIODevice *out)
     writer.setPageSize(QPageSize(doc.paperMm, QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     writer.setCreator(QString());
+    // Viewers show the title in place of the file name, and screen readers announce it.
+    writer.setTitle(doc.title);
     return PaintReport(writer, doc);
 }

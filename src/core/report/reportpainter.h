@@ -17,5 +17,6 @@ bool PaintReport(QPagedPaintDevice &device, const ReportDocument &doc, int first
 // One page as a white image of the given resolution.
 QImage RenderReportPage(const ReportDocument &doc, int page, double dpi);
 
-// The report as an unprotected PDF: A4 pages, fonts embedded. Returns false when writing fails.
+// The report as an unprotected PDF: A4 pages, fonts embedded, the report's title as the
+// document's. Returns false when writing fails.
 bool WriteReportPdf(const ReportDocument &doc, QIODevice *out);

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/fonts.h"
+#include "app/localize.h"
 #include "app/printers.h"
 #include "app/startup.h"
 #include "documents/dochooks.h"
@@ -18,6 +19,12 @@ int main(int argc, char **argv)
         // Documents drawn in a substitute face would not match their forms: stop with a message.
         if (const QStringList missing = MissingProgramFonts(); !missing.isEmpty()) {
             ErrorDlg(MissingFontsMessage(missing));
+            EndProgram();
+            return 1;
+        }
+        // Likewise the dialogs of Qt's own would speak English without Qt's translation.
+        if (const QString missing = MissingLibraryTranslation(); !missing.isEmpty()) {
+            ErrorDlg(missing);
             EndProgram();
             return 1;
         }

@@ -58,6 +58,16 @@ QString TProgramTranslator::translate(const char *context, const char *sourceTex
     return table().value(key(context, sourceText));
 }
 
+QString MissingLibraryTranslation(const QString &folder)
+{
+    // Loaded as it will be, so a file that is there but cannot be read counts as missing too.
+    if (QTranslator().load(QStringLiteral("qtbase_uk"), folder))
+        return QString();
+    return QStringLiteral("Не знайдено українського перекладу стандартних вікон (збереження файлу, друку) у "
+                          "теці «%1»: установіть пакунок qt6-translations-l10n і запустіть програму знову.")
+        .arg(folder);
+}
+
 void LocalizeLibraryStrings()
 {
     static bool done = false;

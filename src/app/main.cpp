@@ -3,6 +3,7 @@
 #include "app/endsignals.h"
 #include "app/fonts.h"
 #include "app/identity.h"
+#include "app/localize.h"
 #include "app/printers.h"
 #include "app/startup.h"
 #include "documents/dochooks.h"
@@ -26,6 +27,12 @@ int main(int argc, char **argv)
         // Documents drawn in a substitute face would not match their forms: stop with a message.
         if (const QStringList missing = MissingProgramFonts(); !missing.isEmpty()) {
             ErrorDlg(MissingFontsMessage(missing));
+            EndProgram();
+            return 1;
+        }
+        // Likewise the dialogs of Qt's own would speak English without Qt's translation.
+        if (const QString missing = MissingLibraryTranslation(); !missing.isEmpty()) {
+            ErrorDlg(missing);
             EndProgram();
             return 1;
         }

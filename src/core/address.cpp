@@ -22,13 +22,7 @@ void appendPart(QString &a, const QString &separator, const QString &part)
 void TDM::GetFullAddress()
 {
     Table &st = *mdStudent;
-    QString street = trimmedText(st.value("StreetName"));
-    if (!street.isEmpty()) {
-        // A letter outside the BMP is two code units: its case lives in the pair, not in a half.
-        const qsizetype n = street.size() > 1 && street[0].isHighSurrogate() && street[1].isLowSurrogate() ? 2 : 1;
-        const char32_t first = n == 2 ? QChar::surrogateToUcs4(street[0], street[1]) : street[0].unicode();
-        street.replace(0, n, QStringView(QChar::fromUcs4(QChar::toUpper(first))).toString());
-    }
+    const QString street = WithCapitalFirst(trimmedText(st.value("StreetName")));
     const QString house = trimmedText(st.value("HouseNum"));
     const QString flat = trimmedText(st.value("FlatNum"));
 

@@ -92,3 +92,11 @@ QString TrimmedSingleLine(const QString &text)
         --e;
     return s.mid(b, e - b);
 }
+
+QString WithCapitalFirst(const QString &text)
+{
+    QString s = text;
+    if (!s.isEmpty() && recordCharacter(s[0].toUpper()))
+        s[0] = s[0].toUpper();
+    return s;
+}

@@ -15,3 +15,8 @@ QString SanitizeSingleLine(const QString &text);
 // SanitizeSingleLine's text without the blanks and control characters at its ends: what a
 // field's value is once its editor lets it go.
 QString TrimmedSingleLine(const QString &text);
+
+// The text with its first character raised to a capital where the record's character set holds
+// that capital, and left as it is otherwise: the capital of "µ" is Greek, which the documents'
+// faces draw in a substitute face or not at all.
+QString WithCapitalFirst(const QString &text);

@@ -10,7 +10,6 @@
 #include "ui/programwindow.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QIdentityProxyModel>
 
@@ -39,23 +39,41 @@ private:
     static constexpr int kModifiedColumn = 3;
 };
 
-// The folder must exist: a name in a folder that is not there is refused while the dialog is
-// still open, so the user can pick another instead of learning it after the export.
+// Where the dialog first opens: the user's documents folder (as the desktop names it), else the
+// home folder. The program's own folder is the system's and takes no file of an ordinary user.
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A name that cannot be written is refused while the dialog is still open, with the reason, so
+// the user can pick another folder or name instead of learning it after the export.
 class TSaveDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    TSaveDialog() : QFileDialog(nullptr, QString(), startFolder()) {}
+
+    // Each export opens in the folder the last one of this run saved into (while it is there),
+    // with the proposed name, or the name the dialog last held when there is none.
+    void prepare(const QString &proposed)
+    {
+        const QString name = proposed.isEmpty() ? QFileInfo(selectedFiles().value(0)).fileName() : proposed;
+        setDirectory(!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir() ? m_lastFolder : startFolder());
+        selectFile(name);
+    }
+
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            const QFileInfo chosen(files.constFirst());
-            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
-                ErrorDlg(QStringLiteral("Теки «%1» не існує.\rВиберіть наявну теку або створіть нову.")
-                             .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+        if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir()) {
+            if (const TFileReplaceResult r = CheckFileReplaceable(files.constFirst()); !r) {
+                ErrorDlg(FileReplaceReason(r, files.constFirst(), -1));
                 return;
             }
         }
         QFileDialog::accept();
+        if (result() == QDialog::Accepted && !files.isEmpty())
+            m_lastFolder = QFileInfo(files.constFirst()).absolutePath();
     }
 
 protected:
@@ -76,6 +94,7 @@ protected:
 
 private:
     bool m_sized = false;
+    QString m_lastFolder;  // of the last file saved in this run
 };
 
 }  // namespace
@@ -85,7 +104,7 @@ QFileDialog *SaveDialog()
     if (!DM->SVD) {
         // The folder is given at construction, so the dialog never starts by listing the folder
         // some earlier session left in Qt's settings.
-        auto *d = new TSaveDialog(nullptr, QString(), QCoreApplication::applicationDirPath());
+        auto *d = new TSaveDialog;
         d->setObjectName(QStringLiteral("SVD"));
         // Qt's own dialog on every desktop: its texts are translated with the program's and its
         // dates and folder check are the program's.
@@ -107,9 +126,7 @@ QFileDialog *SaveDialog()
 QString TDM::frxPDFExport1BeginExport(int ReportTag)
 {
     QFileDialog *svd = SaveDialog();
-    const QString proposed = ReportPdfFileName(ReportTag);
-    if (!proposed.isEmpty())
-        svd->selectFile(proposed);
+    static_cast<TSaveDialog *>(svd)->prepare(ReportPdfFileName(ReportTag));
     // Over the main window while it shows; the dialog itself lives with the data module, which
     // outlives every window.
     const Qt::WindowFlags flags = svd->windowFlags();

@@ -9,8 +9,11 @@ class QFileDialog;
 class QWidget;
 
 // The data module's save dialog for PDF files, created on first use: extension .pdf, filter of
-// PDF files, an existing folder (a missing one is refused in the dialog), no question before
-// overwriting, starting in the program's folder, dates as dd.MM.yyyy. The same dialog serves every export, so it remembers the last name.
+// PDF files, no question before overwriting, dates as dd.MM.yyyy. A name that cannot be written
+// (a missing folder, one the user may not write into, a protected file, a name too long) is
+// refused with the reason while the dialog stays open. It starts in the user's documents folder
+// (else the home folder) and then opens where the last export of the run was saved. The same
+// dialog serves every export, so it remembers the last name.
 QFileDialog *SaveDialog();
 
 // Writes a prepared report as a protected PDF to path, whole or not at all (ReplaceFileContents):

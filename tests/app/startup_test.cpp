@@ -268,3 +268,24 @@ TEST(ToolkitSettings, TheFileDialogsHistoryStaysWithTheRun)
 }
 
 }  // namespace
+
+// Without Qt's Ukrainian translation the save and print dialogs would be English: the program
+// stops at start with a message that names the package, as for a missing font.
+TEST(LibraryTranslation, AMissingOrUnreadableTranslationIsNamedWithItsPackage)
+{
+    EXPECT_EQ(MissingLibraryTranslation(), QString()) << "Qt's own translations";
+    QTemporaryDir empty, broken;
+    ASSERT_TRUE(empty.isValid() && broken.isValid());
+    {
+        QFile f(broken.filePath(QStringLiteral("qtbase_uk.qm")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a translation");
+    }
+    for (const QString &folder : {empty.path(), broken.path()}) {
+        const QString m = MissingLibraryTranslation(folder);
+        EXPECT_EQ(m, QStringLiteral("Не знайдено українського перекладу стандартних вікон (збереження файлу, друку) "
+                                    "у теці «%1»: установіть пакунок qt6-translations-l10n і запустіть програму "
+                                    "знову.")
+                         .arg(folder));
+    }
+}

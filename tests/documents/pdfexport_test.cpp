@@ -13,8 +13,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -23,16 +23,38 @@
 #include <QTreeView>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// A home folder of the test's own for as long as it lives (Qt's test mode takes the documents
+// folder as HOME/Documents).
+class TempHome {
+public:
+    explicit TempHome(const QString &home) : m_saved(qgetenv("HOME"))
+    {
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~TempHome() { qputenv("HOME", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+}  // namespace
 
 class PdfExportTest : public ExportTest {
 protected:
     void TearDown() override
     {
-        if (!m_immutable.isEmpty())
-            RunTool(QStringLiteral("chattr"), {QStringLiteral("-i"), m_immutable});
+        for (const QString &f : m_immutable)
+            RunTool(QStringLiteral("chattr"), {QStringLiteral("-i"), f});
         ExportTest::TearDown();
     }
 
@@ -52,14 +74,18 @@ protected:
             QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             return dir;
         }
-        if (RunTool(QStringLiteral("chattr"), {QStringLiteral("+i"), dir}).exitCode != 0)
-            return QString();
-        m_immutable = dir;
-        return dir;
+        return makeImmutable(dir) ? dir : QString();
+    }
+    bool makeImmutable(const QString &f)
+    {
+        if (RunTool(QStringLiteral("chattr"), {QStringLiteral("+i"), f}).exitCode != 0)
+            return false;
+        m_immutable << f;
+        return true;
     }
 
 private:
-    QString m_immutable;
+    QStringList m_immutable;
 };
 
 TEST_F(PdfExportTest, ProtectionAllowsOnlyPrintingAndNeedsTheOwnerPasswordForChanges)
@@ -139,6 +165,8 @@ TEST_F(PdfExportTest, UnwritableFolderGivesAReasonAndNoFile)
 
 TEST_F(PdfExportTest, SaveDialogProposesTheNameOfTheTagAndKeepsTheLastOneOtherwise)
 {
+    const TempHome home(path(QStringLiteral("home")));
+    QDir().mkpath(path(QStringLiteral("home/Documents")));
     QStringList seen;
     SaveDialogScript svd([&](QFileDialog &d) {
         seen << d.selectedFiles().value(0);
@@ -148,7 +176,7 @@ TEST_F(PdfExportTest, SaveDialogProposesTheNameOfTheTagAndKeepsTheLastOneOtherwi
     EXPECT_EQ(dm->frxPDFExport1BeginExport(tagOther), QString());
     EXPECT_EQ(dm->frxPDFExport1BeginExport(7), QString());  // no name of its own
     EXPECT_EQ(dm->frxPDFExport1BeginExport(tagTERSAState), QString());
-    const QString dir = QCoreApplication::applicationDirPath() + u'/';
+    const QString dir = path(QStringLiteral("home/Documents/"));
     EXPECT_EQ(seen, (QStringList{dir + QStringLiteral("Картка.pdf"), dir + QStringLiteral("Опис.pdf"),
                                  dir + QStringLiteral("Опис.pdf"), dir + QStringLiteral("Положення про ТЕРСА 2013.pdf")}));
 
@@ -187,16 +215,17 @@ TEST_F(PdfExportTest, CancelledExportWritesNothingAndSaysNothing)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The folder stops taking files between the choice and the writing (the dialog has checked it).
 TEST_F(PdfExportTest, UnwritableTargetIsReportedWithTheFileName)
 {
-    const QString dir = unwritableFolder();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "no way to make a folder unwritable here";
-    const QString file = dir + QStringLiteral("/Картка.pdf");
+    const QString file = path(QStringLiteral("ro/Картка.pdf"));
+    QDir().mkpath(path(QStringLiteral("ro")));
     TDlgAnswerer messages({mrOk});
     SaveDialogScript svd([&](QFileDialog &d) {
         d.selectFile(file);
         static_cast<QDialog &>(d).accept();
+        ASSERT_FALSE(d.isVisible());
+        ASSERT_FALSE(unwritableFolder().isEmpty()) << "no way to make a folder unwritable here";
     });
     EXPECT_FALSE(ExportReportPdf(cardDoc()));
     ASSERT_EQ(messages.shown.size(), 1);
@@ -220,6 +249,10 @@ void typeAndSave(QFileDialog &d, const QString &file)
 {
     QLineEdit *name = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(name);
+    // Typing into the field lets go of a file picked in the list; Qt does that only while the
+    // field has the focus, which a window under test does not get.
+    for (auto *list : d.findChildren<QAbstractItemView *>())
+        list->clearSelection();
     name->setText(file);
     static_cast<QDialog &>(d).accept();
 }
@@ -338,12 +371,30 @@ TEST_F(PdfExportTest, AFolderThatCannotBeWrittenOrIsNotThereIsNamedInUkrainian)
 {
     const QString ro = unwritableFolder();
     const QString missing = path(QStringLiteral("немає/ще"));
+    // A disk mounted read-only, as a locked card or stick is: only root may mount one here.
+    const QString roDisk = path(QStringLiteral("диск"));
+    QDir().mkpath(roDisk);
+    const bool mounted = geteuid() == 0
+                         && RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("ro,size=64k"), QStringLiteral("tmpfs"), roDisk})
+                                    .exitCode == 0;
+    ASSERT_TRUE(mounted || geteuid() != 0) << "root could not mount a read-only disk";
+    const struct Unmount {
+        bool on;
+        QString dir;
+        ~Unmount()
+        {
+            if (on)
+                RunTool(QStringLiteral("umount"), {dir});
+        }
+    } unmount{mounted, roDisk};
     struct Case {
         QString dir;
         QString reason;
     } cases[] = {
         {ro, QStringLiteral("Немає дозволу на запис у теку «%1».").arg(ro)},
         {missing, QStringLiteral("Теки «%1» не існує.").arg(missing)},
+        {mounted ? roDisk : QString(), QStringLiteral("Диск, на якому лежить тека «%1», відкрито лише для читання").arg(roDisk)},
     };
     for (const Case &c : cases) {
         if (c.dir.isEmpty())
@@ -353,23 +404,86 @@ TEST_F(PdfExportTest, AFolderThatCannotBeWrittenOrIsNotThereIsNamedInUkrainian)
         EXPECT_TRUE(why.startsWith(c.reason)) << why.toStdString();
         EXPECT_TRUE(!QFileInfo::exists(c.dir) || entries(c.dir).isEmpty());
     }
+}
 
-    // The save dialog refuses a folder that is not there and stays open for another choice.
+// The program's folder is the system's and takes no file of an ordinary user: the dialog starts
+// in the user's documents folder, else in the home folder, and later opens where the user last
+// saved in this run, whatever folder a cancelled choice had reached.
+TEST_F(PdfExportTest, TheSaveDialogStartsInTheUsersFolderAndThenWhereTheLastFileWent)
+{
+    const QString homePath = path(QStringLiteral("дім"));
+    const TempHome home(homePath);
+    const QString documents = homePath + QStringLiteral("/Documents");
+    const QString chosen = path(QStringLiteral("обрана"));
+    QDir().mkpath(chosen);
+
+    QStringList folders;
+    int step = 0;
+    SaveDialogScript svd([&](QFileDialog &d) {
+        folders << d.directory().absolutePath();
+        if (++step == 3)
+            typeAndSave(d, chosen + QStringLiteral("/Картка.pdf"));
+        else {
+            d.setDirectory(tmp.path());
+            d.reject();
+        }
+    });
+    // A new data module, a new dialog: once without a documents folder, once with one.
+    dm->frxPDFExport1BeginExport(tagRegCard);
+    delete dm->SVD;
+    dm->SVD = nullptr;
+    QDir().mkpath(documents);
+    dm->frxPDFExport1BeginExport(tagRegCard);
+    EXPECT_TRUE(ExportReportPdf(cardDoc()));
+    dm->frxPDFExport1BeginExport(tagOther);
+    dm->frxPDFExport1BeginExport(tagOther);
+    EXPECT_EQ(folders, (QStringList{homePath, documents, documents, chosen, chosen}));
+    EXPECT_EQ(opened, QStringList{chosen + QStringLiteral("/Картка.pdf")});
+}
+
+// Whatever would make the export fail is found while the dialog is open: it says why, stays open,
+// and takes the next choice that can be written.
+TEST_F(PdfExportTest, TheSaveDialogRefusesANameThatCannotBeWrittenAndStaysOpen)
+{
+    const QString ro = unwritableFolder();
+    ASSERT_FALSE(ro.isEmpty()) << "no way to make a folder unwritable here";
+    const QString missing = path(QStringLiteral("немає/ще"));
+    const QString kept = path(QStringLiteral("захищений.pdf"));
+    ASSERT_TRUE(writeFile(kept, "older"));
+    ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const struct Case {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {missing + QStringLiteral("/Картка.pdf"), QStringLiteral("Теки «%1» не існує.").arg(missing)},
+        {ro + QStringLiteral("/Картка.pdf"), QStringLiteral("Немає дозволу на запис у теку «%1».").arg(ro)},
+        {kept, QStringLiteral("Файл «захищений.pdf» захищено від запису")},
+        {path(QString(200, u'ш') + QStringLiteral(".pdf")), QStringLiteral("Назва файлу задовга")},
+    };
     const QString good = path(QStringLiteral("Картка.pdf"));
-    TDlgAnswerer messages({mrOk});
+    TDlgAnswerer messages(QList<int>(std::size(cases), mrOk));
     int shown = 0;
     SaveDialogScript svd([&](QFileDialog &d) {
         ++shown;
-        typeAndSave(d, missing + QStringLiteral("/Картка.pdf"));
-        EXPECT_TRUE(d.isVisible()) << "the dialog took a folder that is not there";
+        for (const Case &c : cases) {
+            typeAndSave(d, c.file);
+            EXPECT_TRUE(d.isVisible()) << "the dialog took " << c.file.toStdString();
+        }
         typeAndSave(d, good);
+        if (d.isVisible()) {
+            ADD_FAILURE() << "a name that can be written was refused: " << messages.shown.back().text.toStdString();
+            d.reject();
+        }
     });
     EXPECT_TRUE(ExportReportPdf(cardDoc()));
     EXPECT_EQ(shown, 1);
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].kind, mtError);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Теки «%1» не існує.").arg(missing)))
-        << messages.shown[0].text.toStdString();
+    ASSERT_EQ(messages.shown.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < messages.shown.size(); ++i) {
+        EXPECT_EQ(messages.shown[i].kind, mtError);
+        EXPECT_TRUE(messages.shown[i].text.startsWith(cases[i].reason)) << messages.shown[i].text.toStdString();
+    }
+    EXPECT_EQ(readAll(kept), QByteArray("older"));
+    EXPECT_TRUE(entries(ro).isEmpty());
     EXPECT_EQ(opened, QStringList{good});
 }
 
@@ -411,6 +525,190 @@ TEST_F(PdfExportTest, AnExportStoppedHalfWayLeavesNothingThatLooksLikeADocument)
         ASSERT_EQ(WriteProtectedPdf(doc, dir + QStringLiteral("/next.pdf")), QString());
         EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("good.pdf"), QStringLiteral("next.pdf")}));
     }
+}
+
+namespace {
+
+// Runs work in a child process as the user nobody and returns the text it gives back: another
+// user of the computer, for files of the test's (root's) own.
+QString asAnotherUser(const std::function<QString()> &work)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const bool changed = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        const QByteArray out = changed ? work().toUtf8() : QByteArrayLiteral("could not become nobody");
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], out.constData(), size_t(out.size()));
+        _exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(got);
+}
+
+}  // namespace
+
+// A file its owner protected from writing, and another user's file in a folder open to all, are
+// left as they are; the message names the file, not the folder, which takes files well.
+TEST_F(PdfExportTest, AProtectedOrAnotherUsersFileIsLeftAloneAndNamed)
+{
+    const QByteArray bytes = "new contents";
+    const QString readOnly = path(QStringLiteral("лише читання.pdf"));
+    ASSERT_TRUE(writeFile(readOnly, "older"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QString why = FileReplaceReason(ReplaceFileContents(readOnly, bytes), readOnly, bytes.size());
+    EXPECT_EQ(why, QStringLiteral("Файл «лише читання.pdf» захищено від запису, тож програма його не замінює: "
+                                  "введіть іншу назву або зніміть із файлу захист."));
+    EXPECT_EQ(readAll(readOnly), QByteArray("older"));
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file and an immutable one need root to set up";
+    // Writable by its mode, but made immutable: only the rename finds out.
+    const QString immutable = path(QStringLiteral("незмінний.pdf"));
+    ASSERT_TRUE(writeFile(immutable, "older"));
+    ASSERT_TRUE(makeImmutable(immutable));
+    why = FileReplaceReason(ReplaceFileContents(immutable, bytes), immutable, bytes.size());
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Файл «незмінний.pdf» захищено від запису"))) << why.toStdString();
+    EXPECT_EQ(readAll(immutable), QByteArray("older"));
+
+    ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    for (const mode_t folderMode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(folderMode);
+        const QString shared = path(QStringLiteral("спільна%1").arg(folderMode, 0, 8));
+        QDir().mkpath(shared);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), folderMode), 0);
+        const QString file = shared + QStringLiteral("/Картка.pdf");
+        ASSERT_TRUE(writeFile(file, "root's"));
+        why = asAnotherUser([&] { return FileReplaceReason(ReplaceFileContents(file, bytes), file, bytes.size()); });
+        EXPECT_EQ(why, QStringLiteral("Файл «Картка.pdf» належить іншому користувачеві, і змінювати його вам не "
+                                      "дозволено, тож введіть іншу назву файлу."));
+        EXPECT_EQ(readAll(file), QByteArray("root's"));
+        EXPECT_EQ(entries(shared), QStringList{QStringLiteral("Картка.pdf")});
+        // A new name in the same folder is written.
+        EXPECT_EQ(asAnotherUser([&] { return FileReplaceReason(ReplaceFileContents(shared + "/мій.pdf", bytes), file, 1); }),
+                  QString());
+    }
+}
+
+// A link keeps leading where it led, and the file there gets the new contents; a link to a file
+// not made yet makes it.
+TEST_F(PdfExportTest, ALinkIsWrittenThroughAndStaysALink)
+{
+    QDir().mkpath(path(QStringLiteral("справжня")));
+    const QString real = path(QStringLiteral("справжня/Картка 2013.pdf"));
+    ASSERT_TRUE(writeFile(real, "older"));
+    const struct Case {
+        QString link, linkTarget, real;
+    } cases[] = {
+        {path(QStringLiteral("Картка.pdf")), QStringLiteral("справжня/Картка 2013.pdf"), real},
+        {path(QStringLiteral("Опис.pdf")), QStringLiteral("справжня/Опис 2013.pdf"), path(QStringLiteral("справжня/Опис 2013.pdf"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ASSERT_TRUE(QFile::link(c.linkTarget, c.link));
+        ASSERT_EQ(WriteProtectedPdf(cardDoc(), c.link), QString());
+        EXPECT_EQ(QFileInfo(c.link).symLinkTarget(), c.real);
+        EXPECT_TRUE(readAll(c.real).startsWith("%PDF-"));
+    }
+    EXPECT_EQ(entries(path(QStringLiteral("справжня"))),
+              (QStringList{QStringLiteral("Картка 2013.pdf"), QStringLiteral("Опис 2013.pdf")}));
+}
+
+TEST_F(PdfExportTest, ANameTooLongIsSaidToBeSo)
+{
+    const QString file = path(QString(200, u'ш') + QStringLiteral(".pdf"));
+    EXPECT_EQ(WriteProtectedPdf(cardDoc(), file), QStringLiteral("Назва файлу задовга, тож введіть коротшу."));
+}
+
+// Two programs exporting into one folder: the second one's clearing of leftovers spares the
+// working file of the first, which is still being written.
+TEST_F(PdfExportTest, AnotherExportIntoTheSameFolderLeavesARunningOneAlone)
+{
+    const QString first = path(QStringLiteral("перший.pdf")), second = path(QStringLiteral("другий.pdf"));
+    int named[2], goOn[2];
+    ASSERT_EQ(::pipe(named), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const TFileReplaceResult r = ReplaceFileContents(first, "first", [&](TFileReplaceStep step) {
+            if (step != TFileReplaceStep::Named)
+                return;
+            char c = 0;
+            [[maybe_unused]] ssize_t n = ::write(named[1], "n", 1);
+            n = ::read(goOn[0], &c, 1);
+        });
+        _exit(int(r.failure));
+    }
+    char c = 0;
+    ASSERT_EQ(::read(named[0], &c, 1), 1);
+    EXPECT_TRUE(ReplaceFileContents(second, "second"));
+    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), int(TFileReplaceResult::None)) << "the first export failed";
+    EXPECT_EQ(readAll(first), QByteArray("first"));
+    EXPECT_EQ(readAll(second), QByteArray("second"));
+    EXPECT_EQ(entries(tmp.path()), (QStringList{QStringLiteral("другий.pdf"), QStringLiteral("перший.pdf")}));
+}
+
+// Whatever else takes the working file away mid-write (an older version of the program, a
+// cleaning tool), the folder is there and is not blamed.
+TEST_F(PdfExportTest, AWorkingFileTakenAwayMidWriteIsNotBlamedOnTheFolder)
+{
+    const QString file = path(QStringLiteral("Картка.pdf"));
+    const TFileReplaceResult r = ReplaceFileContents(file, "new", [&](TFileReplaceStep step) {
+        if (step == TFileReplaceStep::Named)
+            for (const QString &name : entries(tmp.path()))
+                QFile::remove(path(name));
+    });
+    EXPECT_EQ(FileReplaceReason(r, file, 3),
+              QStringLiteral("Поки файл записувався, інша програма видалила його робочу копію з теки «%1», тож "
+                             "спробуйте зберегти файл ще раз.")
+                  .arg(tmp.path()));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// A leftover whose maker cannot be asked (another computer, an older version) goes only once no
+// export could still be writing it.
+TEST_F(PdfExportTest, LeftoversOfUnknownMakersGoOnlyWhenOld)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct Case {
+        const char *name;
+        QDateTime modified;
+        bool kept;
+    } cases[] = {
+        {".tersa-3f9k2a.part", now, true},
+        {".tersa-0123456789-1-3f9k2b.part", now.addSecs(-3600), true},
+        {".tersa-3f9k2c.part", now.addDays(-2), false},
+        {".tersa-0123456789-1-3f9k2d.part", now.addDays(-2), false},
+    };
+    QStringList expected{QStringLiteral("next.pdf")};
+    for (const Case &c : cases) {
+        const QString file = path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeFile(file, "part"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(c.modified, QFileDevice::FileModificationTime));
+        if (c.kept)
+            expected << QString::fromLatin1(c.name);
+    }
+    ASSERT_TRUE(ReplaceFileContents(path(QStringLiteral("next.pdf")), "next"));
+    expected.sort();
+    QStringList left = entries(tmp.path());
+    left.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(PdfExportTest, WithoutAViewerTheUserIsToldWhereTheFileIs)

@@ -25,13 +25,12 @@ TDM &dataModule()
 
 qsizetype characters(const QString &s) { return s.toUcs4().size(); }
 
+// The first character raised where its capital is one the record can hold, that is one that
+// SanitizeSingleLine keeps.
 QString firstUpper(const QString &s)
 {
-    if (s.isEmpty())
-        return s;
-    const qsizetype first = s[0].isHighSurrogate() && s.size() > 1 && s[1].isLowSurrogate() ? 2 : 1;
-    const char32_t c = s.left(first).toUcs4().front();
-    return QString::fromUcs4(std::u32string(1, QChar::toUpper(c)).data(), 1) + s.mid(first);
+    const QString up = s.left(1).toUpper();
+    return SanitizeSingleLine(up) == up ? up + s.mid(1) : s;
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ TEST_F(GetFullAddressTest, ComposesStreetHouseFlatPlaceAndPostalCode)
         // (here beyond the BMP) is left out whole, never halved, and the next letter is raised.
         {"a first letter outside the record's characters left out whole", 1, "\U00010428ліс", null, null,
          "вул. Ліс, " + Place},
+        // Raised only where the capital is in the record's set too: that of "µ" is the Greek "Μ".
+        {"a first character whose capital the record cannot hold is kept", 1, "µ-район", null, null,
+         "вул. µ-район, " + Place},
+        {"Cyrillic letters of the set raised within it", 1, "ґрунтова", null, null, "вул. Ґрунтова, " + Place},
+        {"a Latin letter raised", 1, "q-сквер", null, null, "вул. Q-сквер, " + Place},
     };
     for (const AddressCase &c : cases)
         EXPECT_EQ(address(c), c.expected) << c.name;

@@ -1,5 +1,7 @@
 #include "core/namesearch.h"
 
+#include "core/textinput.h"
+
 #include <QChar>
 
 namespace {
@@ -10,18 +12,13 @@ const QStringView kPrefixes[] = {
     u"с-ще ", u"смт ", u"с.", u"м.", u"Комунальний заклад",
 };
 
-bool isApostrophe(QChar c)
-{
-    return c == u'\'' || c == u'\u2019' || c == u'\u02BC' || c == u'`' || c == u'\u2018';
-}
-
 bool isQuoteOrBlank(QChar c)
 {
     return c.isSpace() || c == u'"' || c == u'\u00AB' || c == u'\u201C' || c == u'\u201E'
            || c == u'\u201D' || c == u'\'';
 }
 
-QChar folded(QChar c) { return isApostrophe(c) ? QChar(u'\'') : c.toCaseFolded(); }
+QChar folded(QChar c) { return IsApostrophe(c) ? QChar(kRecordApostrophe) : c.toCaseFolded(); }
 
 bool startsWith(QStringView text, QStringView start)
 {

@@ -31,12 +31,31 @@ bool recordCharacter(QChar c)
 
 }  // namespace
 
+bool IsApostrophe(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\'':
+    case u'`':
+    case 0x02BB:  // modifier letter turned comma
+    case 0x02BC:  // modifier letter apostrophe
+    case 0x2018:
+    case 0x2019:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString SanitizeSingleLine(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (IsApostrophe(c)) {
+            out += QChar(kRecordApostrophe);
+            continue;
+        }
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             const char32_t u = QChar::surrogateToUcs4(c, text[i + 1]);
             // Format characters beyond the first plane (language tags) are as invisible.

@@ -69,6 +69,7 @@ QLabel *linkBox(QWidget *parent, const char *name, const QRect &geometry)
 
 void setLink(QLabel *box, const QString &address)
 {
+    box->setProperty("address", address);
     const QString shown = address.toHtmlEscaped();
     box->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%1</a>").arg(shown));
     box->setToolTip(address);
@@ -186,6 +187,20 @@ bool TfrmAbout::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     if (watched == hlVELAND || watched == hlRegCenter) {
+        if (e->type() == QEvent::KeyPress) {
+            // Enter is the box's answer wherever the focus stands, as the hint of the default
+            // button promises; a focused link would otherwise take it and open a browser. The
+            // link still opens from the keyboard, with Space, as a button does.
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                cxButton1->click();
+                return true;
+            }
+            if (key == Qt::Key_Space) {
+                LinkOpener::open(QUrl::fromUserInput(watched->property("address").toString()));
+                return true;
+            }
+        }
         if (e->type() == QEvent::FocusIn)
             hlVELANDEnter();
         else if (e->type() == QEvent::FocusOut)

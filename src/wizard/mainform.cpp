@@ -657,16 +657,30 @@ bool TfrmMain::ControlKeyPress(QWidget *editor, QKeyEvent *e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
+    // A list's drop-down is a window of its own: there Enter chooses the row and closes it.
+    if (editor->window() != this)
+        return false;
     // The editor that owns the focused part (a combo's or a date editor's inner line).
     QWidget *top = editor;
     while (top->parentWidget() && m_keyEditors.contains(top->parentWidget()))
         top = top->parentWidget();
     // The next control in tab order that can take the focus, skipping the editor's own parts.
+    QWidget *page = pcSteps->currentWidget();
     for (QWidget *w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
         if (top->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
             continue;
-        if (focusIfCan(w))
+        if (!w->isVisibleTo(this) || !w->isEnabled())
+            continue;
+        // Past the step's last control only "Далі" leads on: with the step incomplete the next
+        // Enter would land on "Повернутись" and go back a step. The focus goes to what the step
+        // still lacks instead, or stays.
+        if (!page->isAncestorOf(w) && w != btnForward) {
+            if (auto *step = qobject_cast<DataStepPage *>(page))
+                step->focusFirstMissing();
             break;
+        }
+        focusIfCan(w);
+        break;
     }
     return true;
 }

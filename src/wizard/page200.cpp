@@ -30,7 +30,7 @@ QString labelText(QString s)
 
 } // namespace
 
-Step200Page::Step200Page(QWidget *parent) : QWidget(parent), m_getSchool(&TfrmSchool::GetSchool)
+Step200Page::Step200Page(QWidget *parent) : DataStepPage(parent), m_getSchool(&TfrmSchool::GetSchool)
 {
     setObjectName(QStringLiteral("Step200Page"));
     setFixedSize(Width, Height);
@@ -96,7 +96,7 @@ void Step200Page::buildControls()
                                QRect(5, 140, 209, 17));
     Step200edPhones = placed(new FieldLineEdit(FieldLineEdit::Kind::Text, this), "Step200edPhones",
                              QRect(216, 139, 367, 21));
-    Step200edPhones->setTypingPattern(QStringLiteral("[0-9;]{0,26}"));
+    Step200edPhones->setTypingShaper(ShaperKeepingTheEnd(&ShapeTypedPhones));
     Step200edPhones->bindTo(dm.mdStudent, "Phones");
     Step200edPhones->setCheck(
         [](const QString &t) { return PhoneTextAllowed(t) ? QString() : StepMsg::BadPhone; });
@@ -310,18 +310,36 @@ void Step200Page::focusAfterSchoolChoice()
 {
     // Disabling the button while the picker was open sent the focus on to whatever follows it
     // ("Повернутись"): the applicant goes on where the step still needs something.
-    if (FocusIfCan(m_forward))
-        return;
-    const Table &s = *DM->mdStudent;
-    if (Step200edRegion->keyValue().isNull() && FocusIfCan(Step200edRegion))
-        return;
-    if (s.isNull("BirthDay") && FocusIfCan(Step200edBirthDay))
-        return;
-    if (s.isNull("DocType") && FocusIfCan(Step200edDocType))
-        return;
-    if (s.isNull("BullLang") && FocusIfCan(Step200edBullLang))
-        return;
-    FocusIfCan(Step200btnGetSchool);
+    if (!FocusIfCan(m_forward) && !focusFirstMissing())
+        FocusIfCan(Step200btnGetSchool);
+}
+
+DataStepPage::Missing Step200Page::firstMissing()
+{
+    const QVariant selectObject = locateCategory() ? DM->mdRegTypes->value("SelectObject") : QVariant();
+    const QString goOn = QStringLiteral("Щоб перейти далі, ");
+    switch (Step200FirstGap(*DM->mdStudent, !Step200edRegion->keyValue().isNull(), selectObject, now())) {
+    case Step200Gap::None:
+        break;
+    case Step200Gap::Region:
+        return {Step200edRegion, goOn + QStringLiteral("виберіть зі списку регіон.")};
+    case Step200Gap::BirthDay:
+        return {Step200edBirthDay,
+                goOn + QStringLiteral("уведіть дату Вашого народження у форматі дд.мм.рррр, наприклад: 17.04.1980.")};
+    case Step200Gap::DocType:
+        return {Step200edDocType, goOn + QStringLiteral("виберіть зі списку тип документа, що засвідчує особу.")};
+    case Step200Gap::BullLang:
+        return {Step200edBullLang,
+                goOn + QStringLiteral("виберіть мову, якою необхідно перекласти інформаційний бюлетень.")};
+    case Step200Gap::RegType:
+        return {Step200edRegType, goOn + QStringLiteral("виберіть зі списку категорію, до якої Ви належите.")};
+    case Step200Gap::School:
+        return {Step200btnGetSchool,
+                goOn + (DM->mdRegTypes->value("IsPrison").toInt() != 0
+                            ? QStringLiteral("виберіть установу виконання покарань (кнопка «Вибрати»).")
+                            : QStringLiteral("виберіть навчальний заклад (кнопка «Вибрати»)."))};
+    }
+    return {};
 }
 
 void Step200Page::Step200edRegTypeEnter()
@@ -351,5 +369,5 @@ bool Step200Page::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             Step200edRegTypeEnter();
     }
-    return QWidget::eventFilter(watched, event);
+    return DataStepPage::eventFilter(watched, event);
 }

@@ -16,13 +16,11 @@ class QToolButton;
 
 // Step 200: region, birth date, identity document, telephone, bulletin language, category and,
 // for the categories that need one, the school (or penitentiary institution).
-class Step200Page : public QWidget {
+class Step200Page : public DataStepPage {
     Q_OBJECT
 public:
     explicit Step200Page(QWidget *parent = nullptr);
 
-    // The wizard's "Далі", enabled by the step check.
-    void setForwardButton(QAbstractButton *b) { m_forward = b; }
     // The picker behind "Вибрати" (TfrmSchool::GetSchool by default).
     void setSchoolPicker(StepPage::SchoolPicker p) { m_getSchool = std::move(p); }
     // The clock the date rules compare with (tests fix it).
@@ -37,6 +35,7 @@ public:
     void SetRegType(const QVariant &regTypeId);
 
     void Step200CheckEditorsState();
+    Missing firstMissing() override;
 
     // Handlers.
     void Step200RegionPropertiesEditValueChanged();
@@ -56,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void runCheck() override { Step200CheckEditorsState(); }
 
 private:
     void buildControls();
@@ -67,7 +67,6 @@ private:
     // still wants a value, else the school button.
     void focusAfterSchoolChoice();
 
-    QAbstractButton *m_forward = nullptr;
     StepPage::SchoolPicker m_getSchool;
     std::function<QDateTime()> m_now;
     bool m_inCheck = false;

@@ -42,7 +42,7 @@ QRadioButton *answerButton(QWidget *parent, const char *name, const QString &tex
 
 } // namespace
 
-Step210Page::Step210Page(QWidget *parent) : QWidget(parent), m_getAddress(&TfrmAddress::GetAddress)
+Step210Page::Step210Page(QWidget *parent) : DataStepPage(parent), m_getAddress(&TfrmAddress::GetAddress)
 {
     setObjectName(QStringLiteral("Step210Page"));
     setFixedSize(Width, Height);
@@ -114,7 +114,8 @@ void Step210Page::buildAddressPanel()
     Step210edPostIndex =
         placed(new FieldLineEdit(FieldLineEdit::Kind::Text, g), "Step210edPostIndex", QRect(8, 148, 96, 21),
                QStringLiteral("Уведіть п'ятизначний код поштового індексу"));
-    Step210edPostIndex->setTypingPattern(QStringLiteral("\\d{0,5}"));
+    Step210edPostIndex->setTypingShaper(
+        ShaperKeepingTheEnd([](const QString &t, bool) { return ShapeTypedPostIndex(t); }));
     Step210edPostIndex->bindTo(student, "PostIndex");
     Step210edPostIndex->setCheck(
         [](const QString &t) { return PostIndexAllowed(t) ? QString() : StepMsg::BadPostIndex; });
@@ -291,7 +292,9 @@ void Step210Page::enterStep()
             MoveCursorToButton(Step210btnGetAddress);
             FocusIfCan(Step210btnGetAddress);
         }
-        else if (!FocusIfCan(Step210edPostIndex)) {
+        // The penitentiary edition's address cannot be edited: the first question it lacks
+        // takes the focus, so that the keyboard starts somewhere.
+        else if (!FocusIfCan(Step210edPostIndex) && !focusFirstMissing()) {
             setFocus(Qt::OtherFocusReason);
         }
     }
@@ -309,6 +312,43 @@ void Step210Page::enterStep()
         // Unticking can leave "Так" without a ticked box: "Далі" must follow.
         Step210CheckEditorsState();
     }
+}
+
+DataStepPage::Missing Step210Page::firstMissing()
+{
+    const QString goOn = QStringLiteral("Щоб перейти далі, ");
+    switch (Step210FirstGap(*DM->mdStudent, PrisonEdition, conditionsAnswer(), translateAnswer(),
+                            Step210cbxDocs->isChecked(), Step210cbxSchool->isChecked())) {
+    case Step210Gap::None:
+        break;
+    case Step210Gap::Place:
+        return {Step210btnGetAddress,
+                goOn + QStringLiteral("виберіть назву адміністративно-територіальної одиниці (кнопка «Вибрати»).")};
+    case Step210Gap::PostIndex:
+        return {Step210edPostIndex, goOn + QStringLiteral("уведіть п'ятизначний поштовий індекс.")};
+    case Step210Gap::StreetType:
+        return {Step210edStreetType, goOn + QStringLiteral("виберіть зі списку тип вулиці.")};
+    case Step210Gap::StreetName:
+        return {Step210edStreetName, goOn + QStringLiteral("уведіть назву вулиці.")};
+    case Step210Gap::HouseNum:
+        return {Step210edHouseNum, goOn + QStringLiteral("уведіть номер будинку.")};
+    case Step210Gap::Conditions:
+        return {Step210rbtWithOutConclusion,
+                goOn + QStringLiteral("дайте відповідь, чи потребуєте Ви створення особливих (специфічних) "
+                                      "умов для проходження ТЕРСА.")};
+    case Step210Gap::ConclusionNum:
+        return {Step210edOtherNum, goOn + QStringLiteral("уведіть номер висновку закладу охорони здоров’я.")};
+    case Step210Gap::ConclusionDate:
+        return {Step210edOtherDate,
+                goOn + QStringLiteral("уведіть дату видачі висновку у форматі дд.мм.рррр, наприклад: 17.04.2012.")};
+    case Step210Gap::Translate:
+        return {Step210rbtNoTranslate,
+                goOn + QStringLiteral("дайте відповідь, чи використовували Ви документ, оформлений іноземною "
+                                      "мовою.")};
+    case Step210Gap::TranslateDocs:
+        return {Step210cbxDocs, goOn + QStringLiteral("позначте, який документ оформлено іноземною мовою.")};
+    }
+    return {};
 }
 
 void Step210Page::showPlaceText()

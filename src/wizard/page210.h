@@ -18,12 +18,11 @@ class QRadioButton;
 class QToolButton;
 
 // Step 210: the postal address, special testing conditions and foreign-language documents.
-class Step210Page : public QWidget {
+class Step210Page : public DataStepPage {
     Q_OBJECT
 public:
     explicit Step210Page(QWidget *parent = nullptr);
 
-    void setForwardButton(QAbstractButton *b) { m_forward = b; }
     // The picker behind "Вибрати" (TfrmAddress::GetAddress by default).
     void setAddressPicker(StepPage::AddressPicker p) { m_getAddress = std::move(p); }
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -36,6 +35,7 @@ public:
     void enterStep();
 
     void Step210CheckEditorsState();
+    Missing firstMissing() override;
 
     // Handlers.
     void Step210btnGetAddressClick();
@@ -58,6 +58,9 @@ public:
         *Step210rbtHaveTranslate;
     QCheckBox *Step210cbxDocs, *Step210cbxSchool;
 
+protected:
+    void runCheck() override { Step210CheckEditorsState(); }
+
 private:
     void buildAddressPanel();
     void buildConditionsPanel();
@@ -69,7 +72,6 @@ private:
     int translateAnswer() const;
     void storeTranslate();
 
-    QAbstractButton *m_forward = nullptr;
     StepPage::AddressPicker m_getAddress;
     std::function<QDateTime()> m_now;
     bool m_inCheck = false;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 
 using namespace StepPage;
@@ -58,7 +59,7 @@ const QList<int> &Step230Page::screenOrder()
     return order;
 }
 
-Step230Page::Step230Page(QWidget *parent) : QWidget(parent)
+Step230Page::Step230Page(QWidget *parent) : DataStepPage(parent)
 {
     setObjectName(QStringLiteral("Step230Page"));
     setFixedSize(Width, Height);
@@ -91,6 +92,7 @@ Step230Page::Step230Page(QWidget *parent) : QWidget(parent)
         setTag(cbx, id);
         m_boxes.insert(id, cbx);
         connect(cbx, &QCheckBox::clicked, this, [this, cbx] { Step230cbx01Click(cbx); });
+        cbx->installEventFilter(this);
 
         auto *lcb = new LookupCombo(id == 17 ? DM->mdLangsLitW : DM->mdLangs, "LangID", "LangName", this);
         lcb->setObjectName(QStringLiteral("Step230lcb") + twoDigits(id));
@@ -172,6 +174,31 @@ void Step230Page::Step230CheckEditorsState()
     if (m_forward)
         m_forward->setEnabled(any);
     DM->GetRegNum();
+}
+
+DataStepPage::Missing Step230Page::firstMissing()
+{
+    if (SubjCnt() > 0)
+        return {};
+    return {box(1), QStringLiteral("Щоб перейти далі, позначте хоча б один предмет, з якого Ви бажаєте "
+                                   "пройти ТЕРСА.")};
+}
+
+bool Step230Page::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a subject leads on as "Далі" does: fourteen boxes and their selectors stand
+    // between them in tab order.
+    if (event->type() == QEvent::KeyPress && m_boxes.key(qobject_cast<QCheckBox *>(watched), 0) != 0) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_forward && m_forward->isEnabled())
+                m_forward->click();
+            else
+                explainForward();
+            return true;
+        }
+    }
+    return DataStepPage::eventFilter(watched, event);
 }
 
 void Step230Page::enterStep()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "wizard/steppage.h"
+
 #include <QMap>
-#include <QWidget>
 
 class LookupCombo;
 class QAbstractButton;
@@ -11,12 +12,11 @@ class QLabel;
 
 // Step 230: up to four subjects, at most one foreign language, and the test language of the
 // subjects that offer one. The choice lives in mdSubjects (Checked, LangID).
-class Step230Page : public QWidget {
+class Step230Page : public DataStepPage {
     Q_OBJECT
 public:
     explicit Step230Page(QWidget *parent = nullptr);
 
-    void setForwardButton(QAbstractButton *b) { m_forward = b; }
     // Actions on entering the step: the check, the focus, the default language in empty
     // selectors.
     void enterStep();
@@ -24,6 +24,7 @@ public:
     void SetDefaultTestLanguage(int langId) { m_defaultLangID = langId; }
 
     void Step230CheckEditorsState();
+    Missing firstMissing() override;
     void Step230cbx01Click(QCheckBox *sender);
     void Step230lcb01PropertiesEditValueChanged(LookupCombo *sender);
     int SubjCnt() const;
@@ -37,8 +38,11 @@ public:
     QLabel *cxLabel8, *Step400lbSubjName, *Step400lbLangName;
     QFrame *Bevel1, *Bevel2, *Bevel3;
 
+protected:
+    void runCheck() override { Step230CheckEditorsState(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    QAbstractButton *m_forward = nullptr;
     int m_defaultLangID = 1;
     QMap<int, QCheckBox *> m_boxes;
     QMap<int, LookupCombo *> m_selectors;

@@ -9,8 +9,9 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -26,19 +27,51 @@ bool isEnterKey(const QKeyEvent *e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// Dates typed with digits only: the dots go in by themselves.
-class TypedDateValidator : public QValidator {
+// A field of fixed shape (dates, telephones, postal codes): each change is shaped whole, and
+// what it refuses or leaves out is said once the change is over.
+class ShapingValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    ShapingValidator(FieldLineEdit *editor, FieldLineEdit::Shaper shaper)
+        : QValidator(editor), m_editor(editor), m_shaper(std::move(shaper))
+    {
+    }
     State validate(QString &input, int &pos) const override
     {
-        const std::optional<QString> shaped = ShapeTypedDate(input, &pos);
-        if (!shaped)
+        int cursor = pos;
+        const bool oneKey = m_editor->typingOneKey();
+        const ShapedInput shaped = m_shaper(input, &cursor, !oneKey);
+        if (!shaped.note.isEmpty() && !oneKey)
+            m_editor->tellShaping(shaped.note);
+        if (!shaped.text)
             return Invalid;
-        input = *shaped;
-        return input.isEmpty() || FitsDatePattern(input) ? Acceptable : Intermediate;
+        if (*shaped.text != input) {
+            input = *shaped.text;
+            pos = qBound(0, cursor, int(input.size()));
+        }
+        else {
+            pos = cursor;
+        }
+        return Acceptable;
     }
+
+private:
+    FieldLineEdit *m_editor;
+    FieldLineEdit::Shaper m_shaper;
 };
+
+}  // namespace
+
+FieldLineEdit::Shaper ShaperKeepingTheEnd(std::function<ShapedInput(const QString &, bool)> shape)
+{
+    return [shape = std::move(shape)](const QString &text, int *cursor, bool pasted) {
+        ShapedInput r = shape(text, pasted);
+        if (r.text && cursor)
+            *cursor = qMax(0, int(r.text->size()) - int(text.size() - *cursor));
+        return r;
+    };
+}
+
+namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
@@ -116,7 +149,8 @@ void FieldBinding::write(const QVariant &value)
 FieldLineEdit::FieldLineEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(kind)
 {
     if (kind == Kind::Date)
-        setValidator(new TypedDateValidator(this));
+        setValidator(new ShapingValidator(
+            this, [](const QString &t, int *cursor, bool) { return ShapeTypedDateInput(t, cursor); }));
     else
         setValidator(m_oneLine = new OneLineValidator(this));
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -158,7 +192,7 @@ void FieldLineEdit::setFieldWidth(int width)
 {
     if (m_oneLine)
         m_oneLine->width = width;
-    else
+    else if (!m_shaped)
         setMaxLength(width);
 }
 
@@ -168,12 +202,34 @@ void FieldLineEdit::setUpperCase()
         m_oneLine->upperCase = true;
 }
 
-void FieldLineEdit::setTypingPattern(const QString &regex)
+void FieldLineEdit::setTypingShaper(Shaper shaper)
 {
-    const int width = m_oneLine && m_oneLine->width >= 0 ? int(m_oneLine->width) : maxLength();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(regex), this));
+    setValidator(new ShapingValidator(this, std::move(shaper)));
     m_oneLine = nullptr;
-    setMaxLength(width);
+    m_shaped = true;
+    // QLineEdit would cut a paste to its length before the shaper sees it ("050 123-45-67;
+    // +38(044)..." losing the end of its second number to the blanks of the first).
+    setMaxLength(32767);
+}
+
+void FieldLineEdit::tellShaping(const QString &note)
+{
+    // A text set by the program, or the same change validated twice, says nothing new.
+    if (m_settingText || note == m_toTell)
+        return;
+    const bool waiting = !m_toTell.isEmpty();
+    m_toTell = note;
+    if (waiting)
+        return;
+    // Not from inside the editor's change: the dialog's own event loop would run in the middle
+    // of it.
+    QTimer::singleShot(0, this, [this] {
+        const QString note = std::exchange(m_toTell, QString());
+        if (note.isEmpty())
+            return;
+        WarningDlg(note);
+        FocusIfCan(this);
+    });
 }
 
 QVariant FieldLineEdit::editValue() const
@@ -192,16 +248,23 @@ QString FieldLineEdit::textOf(const QVariant &value) const
     return value.toString();
 }
 
+void FieldLineEdit::showText(const QString &text)
+{
+    m_settingText = true;
+    setText(text);
+    m_settingText = false;
+}
+
 void FieldLineEdit::setEditValue(const QVariant &value)
 {
-    setText(textOf(value));
+    showText(textOf(value));
     m_posted = value;
     m_pending = false;
 }
 
 void FieldLineEdit::setAndPost(const QVariant &value)
 {
-    setText(textOf(value));
+    showText(textOf(value));
     m_pending = false;
     store(value);
 }
@@ -250,7 +313,17 @@ void FieldLineEdit::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    // A digit typed into a day, month or year that has all its digits takes the place of the
+    // one at the cursor: put in beside it, it would push the rest of the date out of shape.
+    if (m_kind == Kind::Date && !hasSelectedText() && e->text().size() == 1
+        && e->text().at(0).isDigit() && e->text().at(0).unicode() < 0x80) {
+        const int at = DateOverwritePosition(text(), cursorPosition());
+        if (at >= 0)
+            setSelection(at, 1);
+    }
+    m_oneKey = e->text().size() == 1 && e->text().at(0).isPrint() && !e->matches(QKeySequence::Paste);
     QLineEdit::keyPressEvent(e);
+    m_oneKey = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "core/steprules.h"
 #include "core/table.h"
 
 // Binds one editor to one field of the current row of a table (the applicant record): the
@@ -60,8 +61,16 @@ public:
     void setFieldWidth(int width);
     // Letters typed become capitals.
     void setUpperCase();
-    // Restricts what can be typed (a prefix of an acceptable text must stay typeable).
-    void setTypingPattern(const QString &regex);
+    // Gives what the field keeps of the text a change would leave (see ShapedInput); `pasted`
+    // is false for a single key typed.
+    using Shaper = std::function<ShapedInput(const QString &text, int *cursor, bool pasted)>;
+    // Restricts the field to a shape: what is kept of each change, what is refused and why.
+    // The shaper keeps the field's width itself (a paste is shaped whole, not cut first).
+    void setTypingShaper(Shaper shaper);
+    // Says what a change refused or left out, once the change is over (not for a single key:
+    // a key that does nothing is answer enough).
+    void tellShaping(const QString &note);
+    bool typingOneKey() const { return m_oneKey; }
 
     // The value the text stands for: Null for an empty text or a text that is no date.
     QVariant editValue() const;
@@ -86,6 +95,7 @@ private:
     // leaves the field empty until it is complete, or until leaving accepts or refuses it.
     void acceptWhileTyping();
     QString textOf(const QVariant &value) const;
+    void showText(const QString &text);
 
     Kind m_kind;
     // The cleaning of a free text field; null once a typing pattern restricts the field.
@@ -96,7 +106,15 @@ private:
     bool m_pending = false;   // typed text not yet accepted
     bool m_refusing = false;  // the refusal dialog is up
     bool m_typing = false;    // a keystroke's value is being written
+    bool m_oneKey = false;    // a single key's text is going in
+    bool m_shaped = false;    // a shaper keeps the field's shape and width
+    bool m_settingText = false;  // the program shows a value
+    QString m_toTell;         // a shaping note waiting to be shown
 };
+
+// A shaper for a field whose changes are made at the cursor: the cursor stays as far from the
+// end of the text as it was.
+FieldLineEdit::Shaper ShaperKeepingTheEnd(std::function<ShapedInput(const QString &, bool pasted)> shape);
 
 // A fixed list of the rows of a reference table: shows one field, stands for the key field.
 // Typing only searches the rows. The rows follow the table's filter. A change made by the user

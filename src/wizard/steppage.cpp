@@ -1,10 +1,16 @@
 #include "wizard/steppage.h"
 
 #include "core/dm.h"
+#include "ui/msgdlg.h"
+#include "wizard/stepeditors.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
-#include <QWidget>
+
+#include <utility>
 
 namespace StepPage {
 
@@ -49,3 +55,77 @@ int tagOf(const QObject *o) { return o->property("Tag").toInt(); }
 QVariant fieldOf(const char *field) { return DM->mdStudent->value(QString::fromLatin1(field)); }
 
 }  // namespace StepPage
+
+namespace {
+
+// A disabled button gets no clicks of its own: its events still pass its filters, so a press
+// and release on it while it is disabled are caught here. Only while the page is shown: the
+// steps share one "Далі".
+class GreyClickFilter : public QObject {
+public:
+    GreyClickFilter(QAbstractButton *button, DataStepPage *page)
+        : QObject(page), m_button(button), m_page(page)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (m_button->isEnabled() || !m_page->isVisible())
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // Taken here, so the press does not fall through to the panel (which would start
+            // moving the window).
+            m_pressed = static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (std::exchange(m_pressed, false)
+                && m_button->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint()))
+                m_page->explainForward();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QAbstractButton *m_button;
+    DataStepPage *m_page;
+    bool m_pressed = false;
+};
+
+}  // namespace
+
+void DataStepPage::setForwardButton(QAbstractButton *b)
+{
+    m_forward = b;
+    if (b)
+        new GreyClickFilter(b, this);
+}
+
+void DataStepPage::explainForward()
+{
+    QWidget *focus = window()->focusWidget();
+    if (auto *editor = qobject_cast<FieldLineEdit *>(focus); editor && isAncestorOf(editor)) {
+        if (!editor->post())
+            return;
+    }
+    runCheck();
+    if (m_forward && m_forward->isEnabled()) {
+        FocusIfCan(m_forward);
+        return;
+    }
+    const Missing m = firstMissing();
+    if (m.ask.isEmpty())
+        return;
+    WarningDlg(m.ask);
+    FocusIfCan(m.control);
+}
+
+bool DataStepPage::focusFirstMissing()
+{
+    return FocusIfCan(firstMissing().control);
+}

@@ -5,12 +5,12 @@
 #include <QRect>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
-class QWidget;
 
 // What the three data-step pages share: the wizard's forward button they enable, the pickers
 // they open, and the look of their controls.
@@ -54,3 +54,35 @@ W *placed(W *w, const char *name, const QRect &r, const QString &hint = {})
 }
 
 }  // namespace StepPage
+
+// A data step's page (200, 210, 230): it enables the wizard's "Далі" by its check, and tells
+// what it still lacks when the applicant tries to go on without it.
+class DataStepPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // What the step still lacks: the control that takes it (none when the page cannot offer
+    // one) and the sentence that asks for it. Both empty when the step lacks nothing.
+    struct Missing {
+        QWidget *control = nullptr;
+        QString ask;
+    };
+
+    // The wizard's "Далі". A click on it while it is grey is no dead click: it says what is
+    // still missing or wrong (explainForward); the button keeps its grey look.
+    void setForwardButton(QAbstractButton *b);
+
+    // The first value the step lacks, top to bottom of the page.
+    virtual Missing firstMissing() = 0;
+    // A value still being typed is accepted or refused (with its own reason) first; then what
+    // the step lacks is said, and the focus put there.
+    void explainForward();
+    // The focus to the first value the step lacks; false when it lacks none the page can take.
+    bool focusFirstMissing();
+
+protected:
+    virtual void runCheck() = 0;
+
+    QAbstractButton *m_forward = nullptr;
+};

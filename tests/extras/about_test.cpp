@@ -157,6 +157,31 @@ TEST(AboutBox, EscapeLeavesItOpenEnterAndCloseAnswerOne)
     }
 }
 
+// Enter closes the box whichever control has the focus; a focused link opens with Space.
+TEST_F(AboutBoxPlace, EnterOnAFocusedLinkClosesSpaceOpensIt)
+{
+    setPlace(QStringLiteral("0120480401"));
+    for (const char *name : {"hlVELAND", "hlRegCenter"}) {
+        SCOPED_TRACE(name);
+        OpenedLinks opened;
+        TfrmAbout a;
+        a.show();
+        a.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+        // Tab from "Закрити" round to the link, as a person reaches it.
+        for (int guard = 0; a.focusWidget() != link(a, name) && guard < 5; ++guard)
+            QTest::keyClick(a.focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(a.focusWidget(), link(a, name));
+        QTest::keyClick(a.focusWidget(), Qt::Key_Space);
+        ASSERT_EQ(opened.urls.size(), 1);
+        EXPECT_TRUE(a.isVisible());
+        QTest::keyClick(a.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(opened.urls.size(), 1) << "Enter opened the link again";
+        EXPECT_FALSE(a.isVisible());
+        EXPECT_EQ(a.result(), 1);
+    }
+}
+
 TEST(AboutBox, DoubleClickOnThePictureOpensTheGame)
 {
     TfrmAbout a;

@@ -26,7 +26,7 @@ TEST(TextInput, SanitizeSingleLine)
         {"isolates, marks, embeddings removed", QStringLiteral("\u2066a\u2069\u200Fb\u202Bc\u202C\u061C"), QStringLiteral("abc")},
         {"zero-width and soft hyphen removed", QStringLiteral("a\u200Bb\u200Dc\uFEFFd\u00ADe"), QStringLiteral("abcde")},
         {"an emoji the record cannot hold", QStringLiteral("a") + kEmoji + QStringLiteral("b"), QStringLiteral("ab")},
-        {"Windows-1251 punctuation kept", QStringLiteral("№ 5 «А» – ’"), QStringLiteral("№ 5 «А» – ’")},
+        {"Windows-1251 punctuation kept", QStringLiteral("№ 5 «А» – „“"), QStringLiteral("№ 5 «А» – „“")},
         {"another script left out", QStringLiteral("a止β"), QStringLiteral("a")},
         {"a lone surrogate dropped", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), QStringLiteral("ab")},
         {"a tag character dropped", QStringLiteral("a") + QString::fromUcs4(U"\U000E0041") + QStringLiteral("b"), QStringLiteral("ab")},
@@ -36,6 +36,25 @@ TEST(TextInput, SanitizeSingleLine)
     };
     for (const SanitizeCase &c : cases)
         EXPECT_EQ(SanitizeSingleLine(c.typed), c.kept) << c.what;
+}
+
+// However the apostrophe was typed or pasted, the word keeps it, written as the directories'
+// names beside it are.
+TEST(TextInput, EveryApostropheReachesTheRecordAsOne)
+{
+    const SanitizeCase cases[] = {
+        {"modifier letter (Ukrainian layouts)", QStringLiteral("Обʼїзна"), QStringLiteral("Об'їзна")},
+        {"right single quote", QStringLiteral("Об’їзна"), QStringLiteral("Об'їзна")},
+        {"ASCII apostrophe", QStringLiteral("Об'їзна"), QStringLiteral("Об'їзна")},
+        {"modifier turned comma", QStringLiteral("Обʻїзна"), QStringLiteral("Об'їзна")},
+        {"grave accent", QStringLiteral("Об`їзна"), QStringLiteral("Об'їзна")},
+        {"left single quote", QStringLiteral("Об‘їзна"), QStringLiteral("Об'їзна")},
+        {"two in one text", QStringLiteral("Камʼянець-Подільськ’а"), QStringLiteral("Кам'янець-Подільськ'а")},
+    };
+    for (const SanitizeCase &c : cases) {
+        EXPECT_EQ(SanitizeSingleLine(c.typed), c.kept) << c.what;
+        EXPECT_EQ(TrimmedSingleLine(c.typed), c.kept) << c.what;
+    }
 }
 
 TEST(TextInput, TrimmedSingleLine)

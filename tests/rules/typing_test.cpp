@@ -35,6 +35,10 @@ TEST(TypedDate, DotsGoInAsTheDigitsCome)
         {"17.04.19801", 11, nullptr, 0},  // a fifth year digit
         {"170419801", 9, nullptr, 0},
         {"17..", 4, nullptr, 0},
+        {"17..1980", 3, "17..1980", 3},  // the month deleted: the cursor waits between the dots
+        {"17.0.1980", 4, "17.0.1980", 4},
+        {"..1980", 1, "..1980", 1},
+        {"17.041980", 5, "17.04.1980", 5},  // a dot deleted comes back
         {".", 1, nullptr, 0},
         {"17.04.", 6, "17.04.", 6},
         {"17.04.1980.", 11, nullptr, 0},
@@ -57,6 +61,31 @@ TEST(TypedDate, DotsGoInAsTheDigitsCome)
     }
 }
 
+TEST(TypedDate, ADigitTypedIntoAFullGroupTakesThePlaceOfOne)
+{
+    const struct {
+        const char *text;
+        int cursor;
+        int replaced;  // -1: the digit is put in
+    } cases[] = {
+        {"17.04.1980", 3, 3},   // before the month: its first digit
+        {"17.04.1980", 4, 4},
+        {"17.04.1980", 5, 6},   // before a dot: the first digit after it
+        {"17.04.1980", 0, 0},
+        {"17.04.1980", 9, 9},
+        {"17.04.1980", 10, -1},  // at the end
+        {"17.0.1980", 3, -1},    // a month with room
+        {"17..1980", 3, -1},
+        {"17.04", 3, 3},
+        {"1", 0, -1},
+        {"", 0, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.cursor));
+        EXPECT_EQ(DateOverwritePosition(QString::fromLatin1(c.text), c.cursor), c.replaced);
+    }
+}
+
 TEST(TypedDate, ShapedDatesAreReadOrRefusedByTheDateRules)
 {
     const QDateTime now(QDate(2012, 11, 14), QTime(12, 0));
@@ -74,6 +103,76 @@ TEST(TypedDate, ShapedDatesAreReadOrRefusedByTheDateRules)
         SCOPED_TRACE(c.typed);
         const QString shaped = ShapeTypedDate(QString::fromLatin1(c.typed)).value_or(QString());
         EXPECT_EQ(BirthDateRefusal(shaped, now), QString::fromUtf8(c.refusal));
+    }
+}
+
+struct FieldShapeCase {
+    const char *typed;
+    bool pasted;
+    const char *kept;  // nullptr: the change is refused
+    std::string told;  // what the applicant is told; "" for nothing
+};
+
+void expectShaped(const ShapedInput &r, const FieldShapeCase &c)
+{
+    if (c.kept) {
+        ASSERT_TRUE(r.text.has_value());
+        EXPECT_EQ(*r.text, QString::fromUtf8(c.kept));
+    }
+    else {
+        EXPECT_FALSE(r.text.has_value()) << r.text->toStdString();
+    }
+    EXPECT_EQ(r.note.toStdString(), c.told);
+}
+
+TEST(TypedPhones, BlanksDashesAndBracketsGoTheRestIsSaid)
+{
+    const std::string shape = StepMsg::PhoneShape.toStdString();
+    const std::string leftOut = "Поле телефону вміщує не більше 26 знаків, тому не вміщено: ";
+    const std::string bad = shape + "\rНе прийнято: ";
+    const FieldShapeCase cases[] = {
+        {"050 123-45-67; +38(044)123-45-67", true, "0501234567;0441234567", ""},
+        {"+380501234567", true, "0501234567", ""},  // the national form of a Ukrainian number
+        {"+38 (050) 123–45–67", true, "0501234567", ""},
+        {"380501234567", true, "380501234567", ""},  // digits only already fit the field
+        {"+48221234567", true, "48221234567", ""},   // a plus goes as typed
+        {"0501234567, 0441234567", true, "0501234567;0441234567", ""},
+        {"0501234567;0441234567;0671234567", true, "0501234567;0441234567",
+         (leftOut + "0671234567.")},
+        {"050 123 45 67; 044 123 45 67; 067 123 45 67; 093 123 45 67", true, "0501234567;0441234567",
+         (leftOut + "0671234567, 0931234567.")},
+        {"012345678901234567890123456789", true, nullptr, (leftOut + "012345678901234567890123456789.")},
+        {"тел. 0501234567", true, nullptr, (bad + "«т», «е», «л», «.».")},
+        {"0501234567 дом.", true, nullptr, (bad + "«д», «о», «м», «.».")},
+        // Typing: each key shaped as the text it leaves.
+        {"050", false, "050", ""},
+        {"050-", false, "050", ""},
+        {"050;", false, "050;", ""},
+        {"+", false, "", ""},
+        {"050x", false, nullptr, (bad + "«x».")},
+        {"0501234567;0441234567;06712", false, nullptr, ""},  // a 27th character
+        {"", false, "", ""},
+    };
+    for (const FieldShapeCase &c : cases) {
+        SCOPED_TRACE(c.typed);
+        expectShaped(ShapeTypedPhones(QString::fromUtf8(c.typed), c.pasted), c);
+    }
+}
+
+TEST(TypedPostIndex, BlanksGoTheRestIsSaid)
+{
+    const std::string shape = StepMsg::PostIndexShape.toStdString();
+    const FieldShapeCase cases[] = {
+        {" 07400 ", true, "07400", ""},
+        {"07 400", true, "07400", ""},
+        {"074", false, "074", ""},
+        {"074001", true, nullptr, shape},
+        {"07400a", true, nullptr, (shape + "\rНе прийнято: «a».")},
+        {"", false, "", ""},
+    };
+    for (const FieldShapeCase &c : cases) {
+        SCOPED_TRACE(c.typed);
+        expectShaped(ShapeTypedPostIndex(QString::fromUtf8(c.typed)), c);
     }
 }
 
@@ -98,6 +197,7 @@ TEST(NameSearch, FindsANameWithOrWithoutItsKindOrLegalForm)
         {"с-ще Некрасове", "Некр", true},
         {"с.Мар'янівка (Старосинявський район)", "Мар’янівка", true},  // either apostrophe
         {"с.Мар’янівка", "Мар'ян", true},
+        {"с.Мар'янівка", "Марʻян", true},
         {"Комунальний заклад \"Луцька гімназія №18\"", "Луцька гімназія", true},
         {"комунальний заклад \"Луцька гімназія №18\"", "луцька г", true},
         {"КОМУНАЛЬНИЙ ЗАКЛАД«НАВЧАЛЬНО-ВИХОВНИЙ КОМПЛЕКС»", "навчально", true},

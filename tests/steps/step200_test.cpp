@@ -112,6 +112,44 @@ TEST_F(Step200, BirthDateTypedAsDigitsOrPastedGetsItsDots)
     }
 }
 
+// Mending a date in the middle, as people do: the month deleted and typed anew, typed over, or
+// selected and typed over. The date stays whole and is written as soon as it is one again.
+TEST_F(Step200, DateMendedInTheMiddleKeepsItsShape)
+{
+    const auto keys = [this](std::initializer_list<Qt::Key> ks, Qt::KeyboardModifiers m = {}) {
+        for (Qt::Key k : ks)
+            QTest::keyClick(p.Step200edBirthDay, k, m);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> toMonth;  // from the cursor at the end of "17.04.1980"
+    } cases[] = {
+        {"month deleted with Backspace", [&] { keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left,
+                                                     Qt::Key_Left, Qt::Key_Backspace, Qt::Key_Backspace}); }},
+        {"month deleted with Delete", [&] { keys({Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                                  Qt::Key_Delete, Qt::Key_Delete}); }},
+        {"typed over", [&] { keys({Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}); }},
+        {"selected", [&] {
+             keys({Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+             keys({Qt::Key_Right, Qt::Key_Right}, Qt::ShiftModifier);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TDlgAnswerer dlg({mrOk});
+        typeInto(p.Step200edBirthDay, QStringLiteral("17041980"));
+        ASSERT_EQ(field("BirthDay").toDate(), QDate(1980, 4, 17));
+        c.toMonth();
+        QTest::keyClick(p.Step200edBirthDay, '0');
+        QTest::keyClick(p.Step200edBirthDay, '5');
+        EXPECT_EQ(p.Step200edBirthDay->text(), QStringLiteral("17.05.1980"));
+        EXPECT_EQ(field("BirthDay").toDate(), QDate(1980, 5, 17));
+        leave(p.Step200edBirthDay);
+        EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
+        EXPECT_EQ(field("BirthDay").toDate(), QDate(1980, 5, 17));
+    }
+}
+
 // "Далі" follows the last value as soon as it is complete, with the focus still in its editor;
 // a value on its way is never written, and an edit back to an incomplete one takes "Далі" away.
 TEST_F(Step200, ForwardFollowsTheBirthDateAsItIsTyped)
@@ -205,6 +243,36 @@ TEST_F(Step200, TelephoneMask)
     const QString longest(26, QLatin1Char('1'));
     typeAndLeave(p.Step200edPhones, longest + QStringLiteral("22"));
     EXPECT_EQ(field("Phones").toString(), longest);
+}
+
+// A telephone pasted as people write it: blanks, dashes, brackets and the country code go;
+// what does not fit or cannot be a telephone is said, never dropped without a word.
+TEST_F(Step200, PastedTelephoneKeepsItsNumbersAndSaysWhatItLeftOut)
+{
+    const struct {
+        const char *pasted;
+        const char *kept;  // in the editor, and in the record once left
+        bool told;
+    } cases[] = {
+        {"050 123-45-67; +38(044)123-45-67", "0501234567;0441234567", false},
+        {"+38 (050) 123 45 67", "0501234567", false},
+        {"050-123-45-67, 044-123-45-67, 067-123-45-67", "0501234567;0441234567", true},
+        {"тел. 050 123-45-67", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        p.Step200edPhones->setAndPost(QVariant());
+        TDlgAnswerer dlg({mrOk});
+        pasteInto(p.Step200edPhones, QString::fromUtf8(c.pasted));
+        EXPECT_EQ(p.Step200edPhones->text(), QString::fromUtf8(c.kept));
+        ASSERT_EQ(dlg.shown.size(), c.told ? 1 : 0) << texts(dlg.shown).toStdString();
+        if (c.told) {
+            EXPECT_EQ(dlg.shown[0].kind, mtWarning);
+            EXPECT_EQ(focused(&p), p.Step200edPhones);
+        }
+        leave(p.Step200edPhones);
+        EXPECT_EQ(field("Phones").toString(), QString::fromUtf8(c.kept));
+    }
 }
 
 TEST_F(Step200, ForwardEnabledExactlyWhenTheStepIsComplete)

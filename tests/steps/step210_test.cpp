@@ -94,6 +94,37 @@ TEST_F(Step210, PostalCodeOfFourDigitsIsRefusedOnLeaving)
     EXPECT_EQ(field("PostIndex").toString(), QStringLiteral("95001"));
 }
 
+TEST_F(Step210, PastedPostalCodeLosesItsBlanksOrIsRefusedWithAWord)
+{
+    const struct {
+        const char *pasted;
+        const char *kept;
+        bool told;
+    } cases[] = {
+        {" 07400 ", "07400", false},
+        {"07 400\n", "07400", false},
+        {"074001", "", true},
+        {"07400, Бровари", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        p.Step210edPostIndex->setAndPost(QVariant());
+        TDlgAnswerer dlg({mrOk, mrOk});
+        pasteInto(p.Step210edPostIndex, QString::fromUtf8(c.pasted));
+        EXPECT_EQ(p.Step210edPostIndex->text(), QString::fromUtf8(c.kept));
+        if (c.told) {
+            ASSERT_FALSE(dlg.shown.isEmpty());
+            EXPECT_EQ(dlg.shown[0].kind, mtWarning);
+            EXPECT_TRUE(dlg.shown[0].text.startsWith(QStringLiteral("Поштовий індекс складається з п'яти цифр."))) << texts(dlg.shown).toStdString();
+        }
+        else {
+            EXPECT_TRUE(dlg.shown.isEmpty()) << texts(dlg.shown).toStdString();
+            leave(p.Step210edPostIndex);
+            EXPECT_EQ(field("PostIndex").toString(), QString::fromUtf8(c.kept));
+        }
+    }
+}
+
 TEST_F(Step210, AddressCompleteness)
 {
     struct {
@@ -168,6 +199,11 @@ TEST_F(Step210, PastedTextIsOneCleanLineOfTheFieldsWidth)
         {p.Step210edFlatNum, "FlatNum", QStringLiteral("5\u2066\r"), QStringLiteral("5 ")},
         {p.Step210edOtherNum, "ConclusionNum", QStringLiteral("17/45\n\n"), QStringLiteral("17/45  ")},
         {p.Step210edOtherNum, "ConclusionNum", QString(60, u'7'), QString(50, u'7')},
+        // Every spelling of the apostrophe is kept, as the one the directories write.
+        {p.Step210edStreetName, "StreetName", QStringLiteral("Обʼїзна"), QStringLiteral("Об'їзна")},
+        {p.Step210edStreetName, "StreetName", QStringLiteral("Об’їзна"), QStringLiteral("Об'їзна")},
+        {p.Step210edHouseNum, "HouseNum", QStringLiteral("5ʻа"), QStringLiteral("5'А")},
+        {p.Step210edOtherNum, "ConclusionNum", QStringLiteral("Пʼ-17"), QStringLiteral("П'-17")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pasted.toStdString());
@@ -178,6 +214,17 @@ TEST_F(Step210, PastedTextIsOneCleanLineOfTheFieldsWidth)
         EXPECT_EQ(c.editor->text(), c.kept);
         EXPECT_EQ(field(c.field).toString(), c.kept);
     }
+}
+
+// Ukrainian layouts give the apostrophe as U+02BC, which the record's character set lacks: typed,
+// it must not vanish from the word.
+TEST_F(Step210, ApostropheTypedOnAUkrainianLayoutStaysInTheWord)
+{
+    choose(p.Step210edStreetType, 1);
+    typeInto(p.Step210edStreetName, QStringLiteral("Обʼїзна"));
+    EXPECT_EQ(field("StreetName").toString(), QStringLiteral("Об'їзна"));
+    typeInto(p.Step210edHouseNum, QStringLiteral("5ʼа"));
+    EXPECT_EQ(field("HouseNum").toString(), QStringLiteral("5'А"));
 }
 
 TEST_F(Step210, EachYesForConditionsAsksForTheConclusionAnew)

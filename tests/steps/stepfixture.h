@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +101,17 @@ inline void typeInto(QWidget *w, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+// Pastes into an emptied editor with Ctrl+V, and lets what the paste says be shown.
+inline void pasteInto(QLineEdit *e, const QString &text)
+{
+    activate(e);
+    e->setFocus(Qt::MouseFocusReason);
+    e->clear();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
 }
 
 // Leaves the editor as the applicant does, with Tab.

@@ -80,6 +80,8 @@ TEST_F(PrisonSteps, InstitutionGivesTheAddressAndCompletesStep210WithoutAHouse)
     EXPECT_FALSE(q.Step210gbxAddress->isEnabled());
     EXPECT_FALSE(q.Step210btnGetAddress->isEnabled());
     q.enterStep();
+    // The address cannot be edited: the keyboard starts at the first question.
+    EXPECT_EQ(focused(&q), q.Step210rbtWithOutConclusion);
     EXPECT_EQ(q.Step210mTerAddress->toPlainText(),
               QStringLiteral("смт Літин, Літинський район, Вінницька область"));
     EXPECT_TRUE(q.Step210cbxSchool->isVisible());  // category 104 holds its school document

@@ -263,6 +263,9 @@ void Step210Page::Step210CheckEditorsState()
     if (Step210edOtherNum->text().trimmed().isEmpty() && !Step210edOtherNum->text().isEmpty())
         Step210edOtherNum->setAndPost(QVariant());
     Step210edOtherNum->post();
+    // A place chosen outside the region of step 200 is put right here, as is anything a
+    // change on an earlier step left contradicting it.
+    PutRecordRightAndTell(210);
 
     dm.GetRegNum();
 
@@ -276,7 +279,8 @@ void Step210Page::Step210CheckEditorsState()
     const bool complete =
         ValidPlaceAddress(dm, PrisonEdition) &&
         ConditionsAnswered(conditionsAnswer(), s.value("ConclusionNum"), s.value("ConclusionDate")) &&
-        TranslateAnswered(translateAnswer(), Step210cbxDocs->isChecked(), Step210cbxSchool->isChecked());
+        TranslateAnswered(translateAnswer(), Step210cbxDocs->isChecked(), Step210cbxSchool->isChecked()) &&
+        StepKeepsRecordRules(210);
     if (m_forward)
         m_forward->setEnabled(complete);
     m_inCheck = false;
@@ -291,7 +295,7 @@ void Step210Page::enterStep()
             MoveCursorToButton(Step210btnGetAddress);
             FocusIfCan(Step210btnGetAddress);
         }
-        else if (!FocusIfCan(Step210edPostIndex)) {
+        else if (!(conclusionDateWanted() && FocusIfCan(Step210edOtherDate)) && !FocusIfCan(Step210edPostIndex)) {
             setFocus(Qt::OtherFocusReason);
         }
     }
@@ -311,6 +315,14 @@ void Step210Page::enterStep()
     }
 }
 
+bool Step210Page::conclusionDateWanted() const
+{
+    // The number is there and the date is not: the date was put right after the birth date
+    // changed, and is to be typed again.
+    return conditionsAnswer() == 9 && DM->mdStudent->isNull("ConclusionDate")
+           && !DM->mdStudent->isNull("ConclusionNum");
+}
+
 void Step210Page::showPlaceText()
 {
     const QVariant place = DM->mdStudent->value("TerPlace");
@@ -322,7 +334,11 @@ void Step210Page::showPlaceText()
 void Step210Page::Step210btnGetAddressClick()
 {
     if (m_getAddress) {
-        const QVariant chosen = m_getAddress(DM->mdStudent->value("TerPlace"), DM->CurrRegID);
+        // The picker's region list browses other regions, also when the applicant then
+        // cancels; the region stays the one chosen on step 200, which the place must lie in.
+        const QString region = DM->CurrRegID;
+        const QVariant chosen = m_getAddress(DM->mdStudent->value("TerPlace"), region);
+        DM->CurrRegID = region;
         Step210edTerPlace->setAndPost(chosen);
     }
     Step210CheckEditorsState();
@@ -331,11 +347,12 @@ void Step210Page::Step210btnGetAddressClick()
 void Step210Page::Step210edTerPlacePropertiesEditValueChanged()
 {
     showPlaceText();
-    if (Step210edTerPlace->editValue().isNull())
+    Step210CheckEditorsState();
+    // After the check: a place outside the region has been put right, and is chosen again.
+    if (DM->mdStudent->isNull("TerPlace"))
         FocusIfCan(Step210btnGetAddress);
     else
         FocusIfCan(Step210edPostIndex);
-    Step210CheckEditorsState();
 }
 
 void Step210Page::Step210edStreetTypePropertiesEditValueChanged()

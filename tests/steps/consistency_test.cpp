@@ -5,6 +5,7 @@
 #include "steps/walkfixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 using namespace steptest;
 

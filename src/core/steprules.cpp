@@ -1,6 +1,7 @@
 #include "core/steprules.h"
 
 #include "core/dm.h"
+#include "core/recordrules.h"
 #include "core/table.h"
 
 #include <QRegularExpression>
@@ -176,7 +177,7 @@ QString BirthDateRefusal(const QString &text, const QDateTime &now)
 
 QString ConclusionDateRefusal(const QString &text, const QVariant &birthDay, const QDateTime &now)
 {
-    return TypedDateRefusal(text, birthDay.isValid() ? birthDay.toDate() : QDate(), now);
+    return TypedDateRefusal(text, EarliestConclusionDate(birthDay), now);
 }
 
 bool PhoneTextAllowed(const QString &text)

@@ -52,6 +52,11 @@ Step200Page::Step200Page(QWidget *parent) : DataStepPage(parent), m_getSchool(&T
     Step200edRegType->onInitPopup = [this] { Step200lcbRegTypePropertiesInitPopup(); };
     Step200edRegType->onCloseUp = [this] { Step200edRegTypePropertiesCloseUp(); };
     Step200edRegType->installEventFilter(this);
+    // The school may also be emptied by the record's rules (a region it does not lie in).
+    connect(DM->mdStudent, &Table::valueChanged, this, [this](int, int field) {
+        if (field == DM->mdStudent->fieldIndex("SCID"))
+            showSchoolText();
+    });
     // The edition's category goes in once its handlers are connected.
     applyEdition();
 }
@@ -201,15 +206,14 @@ void Step200Page::Step200CheckEditorsState()
         e->post();
     Step200edBirthDay->post();
 
-    if (BirthCertRefused(student.value("BirthDay"), student.value("DocType"))) {
-        ErrorDlg(StepMsg::BirthCert);
-        Step200edDocType->setAndPost(QVariant());
-    }
+    // A changed birth date or region may leave a value of this step or of a later one
+    // contradicting it: put right at once, wherever it is held.
+    PutRecordRightAndTell(200);
     DM->GetRegNum();
 
     const QVariant selectObject = locateCategory() ? DM->mdRegTypes->value("SelectObject") : QVariant();
-    const bool complete =
-        Step200Complete(student, !Step200edRegion->keyValue().isNull(), selectObject, now());
+    const bool complete = Step200Complete(student, !Step200edRegion->keyValue().isNull(), selectObject, now())
+                          && StepKeepsRecordRules(200);
     if (m_forward)
         m_forward->setEnabled(complete);
     m_inCheck = false;
@@ -247,6 +251,13 @@ void Step200Page::Step200lcbRegTypePropertiesEditValueChanged()
 
 void Step200Page::Step200edSCIDPropertiesEditValueChanged()
 {
+    showSchoolText();
+    DM->GetRegNum();
+    Step200CheckEditorsState();
+}
+
+void Step200Page::showSchoolText()
+{
     const QVariant scid = fieldOf("SCID");
     if (scid.isNull()) {
         Step200mSchool->setText(kNoSchool);
@@ -258,8 +269,6 @@ void Step200Page::Step200edSCIDPropertiesEditValueChanged()
                                     ? kNoSchool
                                     : labelText(DM->mdSchools->valueAt(rows.first(), "FullInfo").toString()));
     }
-    DM->GetRegNum();
-    Step200CheckEditorsState();
 }
 
 void Step200Page::Step200btnGetSchoolClick()
@@ -285,17 +294,25 @@ void Step200Page::Step200btnGetSchoolClick()
     if (!m_getSchool)
         return;
     const QVariant chosen = m_getSchool(fieldOf("SCID"), regID, isPrison);
+    // The region and the address follow an institution before the check asks whether the
+    // institution lies in the region.
+    if (PrisonEdition != 0 && !chosen.isNull())
+        takeInstitution(chosen);
     Step200edSCID->setAndPost(chosen);
+}
 
-    if (PrisonEdition == 0 || chosen.isNull())
-        return;
-    const QList<int> rows = dm.mdSchools->rowsWithValue("EOID", chosen);
+void Step200Page::takeInstitution(const QVariant &eoid)
+{
+    TDM &dm = *DM;
+    const QList<int> rows = dm.mdSchools->rowsWithValue("EOID", eoid);
     if (rows.isEmpty())
         return;
     const int row = rows.first();
     const QString instPlace = dm.mdSchools->valueAt(row, "TerPlace").toString();
     dm.TerFilterMode = 0;
     dm.CurrRegID = instPlace.left(2);
+    // Shown without being written: the next post hands it to the region's handler.
+    Step200edRegion->setKeyValue(dm.CurrRegID);
     dm.mdKOATUU->disableControls();
     dm.mdKOATUU->refilter();
     dm.mdKOATUU->enableControls();

@@ -66,6 +66,10 @@ private:
     // After the school picker: "Далі" when the step is complete, else the first control that
     // still wants a value, else the school button.
     void focusAfterSchoolChoice();
+    // The chosen school's text, or "<Не визначено>".
+    void showSchoolText();
+    // Penitentiary edition: the region and the address become the institution's.
+    void takeInstitution(const QVariant &eoid);
 
     StepPage::SchoolPicker m_getSchool;
     std::function<QDateTime()> m_now;

@@ -264,6 +264,9 @@ void Step210Page::Step210CheckEditorsState()
     if (Step210edOtherNum->text().trimmed().isEmpty() && !Step210edOtherNum->text().isEmpty())
         Step210edOtherNum->setAndPost(QVariant());
     Step210edOtherNum->post();
+    // A place chosen outside the region of step 200 is put right here, as is anything a
+    // change on an earlier step left contradicting it.
+    PutRecordRightAndTell(210);
 
     dm.GetRegNum();
 
@@ -277,7 +280,8 @@ void Step210Page::Step210CheckEditorsState()
     const bool complete =
         ValidPlaceAddress(dm, PrisonEdition) &&
         ConditionsAnswered(conditionsAnswer(), s.value("ConclusionNum"), s.value("ConclusionDate")) &&
-        TranslateAnswered(translateAnswer(), Step210cbxDocs->isChecked(), Step210cbxSchool->isChecked());
+        TranslateAnswered(translateAnswer(), Step210cbxDocs->isChecked(), Step210cbxSchool->isChecked()) &&
+        StepKeepsRecordRules(210);
     if (m_forward)
         m_forward->setEnabled(complete);
     m_inCheck = false;
@@ -293,8 +297,10 @@ void Step210Page::enterStep()
             FocusIfCan(Step210btnGetAddress);
         }
         // The penitentiary edition's address cannot be edited: the first question it lacks
-        // takes the focus, so that the keyboard starts somewhere.
-        else if (!FocusIfCan(Step210edPostIndex) && !focusFirstMissing()) {
+        // takes the focus, so that the keyboard starts somewhere. A conclusion date put right
+        // after the birth date changed comes first: that is what the applicant came back for.
+        else if (!(conclusionDateWanted() && FocusIfCan(Step210edOtherDate)) && !FocusIfCan(Step210edPostIndex)
+                 && !focusFirstMissing()) {
             setFocus(Qt::OtherFocusReason);
         }
     }
@@ -351,6 +357,14 @@ DataStepPage::Missing Step210Page::firstMissing()
     return {};
 }
 
+bool Step210Page::conclusionDateWanted() const
+{
+    // The number is there and the date is not: the date was put right after the birth date
+    // changed, and is to be typed again.
+    return conditionsAnswer() == 9 && DM->mdStudent->isNull("ConclusionDate")
+           && !DM->mdStudent->isNull("ConclusionNum");
+}
+
 void Step210Page::showPlaceText()
 {
     const QVariant place = DM->mdStudent->value("TerPlace");
@@ -362,7 +376,11 @@ void Step210Page::showPlaceText()
 void Step210Page::Step210btnGetAddressClick()
 {
     if (m_getAddress) {
-        const QVariant chosen = m_getAddress(DM->mdStudent->value("TerPlace"), DM->CurrRegID);
+        // The picker's region list browses other regions, also when the applicant then
+        // cancels; the region stays the one chosen on step 200, which the place must lie in.
+        const QString region = DM->CurrRegID;
+        const QVariant chosen = m_getAddress(DM->mdStudent->value("TerPlace"), region);
+        DM->CurrRegID = region;
         Step210edTerPlace->setAndPost(chosen);
     }
     Step210CheckEditorsState();
@@ -371,11 +389,12 @@ void Step210Page::Step210btnGetAddressClick()
 void Step210Page::Step210edTerPlacePropertiesEditValueChanged()
 {
     showPlaceText();
-    if (Step210edTerPlace->editValue().isNull())
+    Step210CheckEditorsState();
+    // After the check: a place outside the region has been put right, and is chosen again.
+    if (DM->mdStudent->isNull("TerPlace"))
         FocusIfCan(Step210btnGetAddress);
     else
         FocusIfCan(Step210edPostIndex);
-    Step210CheckEditorsState();
 }
 
 void Step210Page::Step210edStreetTypePropertiesEditValueChanged()

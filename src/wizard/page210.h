@@ -69,6 +69,7 @@ private:
     void showPlaceText();
     QDateTime now() const { return m_now ? m_now() : QDateTime::currentDateTime(); }
     int conditionsAnswer() const;
+    bool conclusionDateWanted() const;
     int translateAnswer() const;
     void storeTranslate();
 

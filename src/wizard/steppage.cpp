@@ -14,6 +14,28 @@
 
 namespace StepPage {
 
+QList<RecordFault> PutRecordRightAndTell(int step)
+{
+    const QList<RecordFault> faults = RecordFaults(*DM, DM->CurrRegID, step);
+    PutRecordRight(*DM, faults);
+    QStringList notes;
+    for (const RecordFault &f : faults) {
+        if (f.message.isEmpty())
+            continue;
+        // A refusal of the applicant's own choice on this step is an error; a value put right
+        // because another one changed is a warning, all of them in one dialog.
+        if (f.rule == RecordRule::BirthCertificate)
+            ErrorDlg(f.message);
+        else
+            notes << f.message;
+    }
+    if (!notes.isEmpty())
+        WarningDlg(notes.join(QStringLiteral("\r\r")));
+    return faults;
+}
+
+bool StepKeepsRecordRules(int step) { return !FaultAtStep(RecordFaults(*DM, DM->CurrRegID, step), step); }
+
 QColor panelColour() { return QColor(244, 248, 253); }
 
 QFont tahoma(qreal pointSize, bool bold)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "core/recordrules.h"
+
 class QAbstractButton;
 class QLabel;
 
@@ -32,6 +34,13 @@ void setTag(QObject *o, int tag);
 int tagOf(const QObject *o);
 // The key of a record field as the wizard compares it; Null stays Null.
 QVariant fieldOf(const char *field);
+
+// Asks the record's rules after a change made on `step`, puts right every value that now breaks
+// one (whichever step holds it) and tells the applicant what was put right and where to enter
+// it again. Gives the faults that were found.
+QList<RecordFault> PutRecordRightAndTell(int step);
+// Whether the record keeps every rule whose value is held by `step`.
+bool StepKeepsRecordRules(int step);
 
 // The territorial-unit picker: (current TerPlace, region code) -> chosen TerID.
 using AddressPicker = std::function<QVariant(const QVariant &, const QString &)>;

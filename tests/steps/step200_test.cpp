@@ -444,7 +444,7 @@ TEST_F(Step200, FocusAfterTheSchoolPickerGoesWhereTheStepNeedsIt)
         QWidget *expected;
     } cases[] = {
         {"birth date missing", [&] {
-             choose(p.Step200edRegion, QStringLiteral("07"));
+             choose(p.Step200edRegion, QStringLiteral("01"));
              choose(p.Step200edDocType, 1);
              choose(p.Step200edBullLang, 1);
              choose(p.Step200edRegType, 101);

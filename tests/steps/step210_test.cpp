@@ -354,6 +354,8 @@ TEST_F(Step210, EnteringTheStepSetsTheDocumentBoxes)
         {102, 3, false, "інший паспортний документ"},
         {103, QVariant(), false, "інший паспортний документ"},  // no document: caption kept
     };
+    // Young enough for a birth certificate: the record rules would refuse it otherwise.
+    DM->mdStudent->setValue("BirthDay", QDate(1997, 5, 10));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.regType);
         DM->mdStudent->setValue("RegType", c.regType);

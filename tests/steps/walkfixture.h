@@ -59,6 +59,15 @@ protected:
         ASSERT_EQ(step(), next);
     }
 
+    // From the title page to the first data step.
+    void toStep200()
+    {
+        click(frm->btnStart);
+        ASSERT_EQ(step(), 110);
+        forwardTo(120);
+        forwardTo(200);
+    }
+
     // With TERSA_SHOT_DIR set, the window is saved as <dir>/<name>.png for a look by eye.
     static void shot(QWidget *w, const char *name)
     {

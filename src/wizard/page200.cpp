@@ -1,5 +1,7 @@
 #include "wizard/page200.h"
 
+#include <QTimer>
+
 #include "core/dm.h"
 #include "core/edition.h"
 #include "core/steprules.h"
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace StepPage;
@@ -52,6 +55,11 @@ Step200Page::Step200Page(QWidget *parent) : DataStepPage(parent), m_getSchool(&T
     Step200edRegType->onInitPopup = [this] { Step200lcbRegTypePropertiesInitPopup(); };
     Step200edRegType->onCloseUp = [this] { Step200edRegTypePropertiesCloseUp(); };
     Step200edRegType->installEventFilter(this);
+    // Arrows and typed letters move through the region list one region at a time: what the
+    // region a person is passing through would drop is dropped only once they leave the list
+    // or choose from it opened, never at each step on the way.
+    Step200edRegion->onCloseUp = [this] { settleRegion(); };
+    Step200edRegion->installEventFilter(this);
     // The school may also be emptied by the record's rules (a region it does not lie in).
     connect(DM->mdStudent, &Table::valueChanged, this, [this](int, int field) {
         if (field == DM->mdStudent->fieldIndex("SCID"))
@@ -208,7 +216,8 @@ void Step200Page::Step200CheckEditorsState()
 
     // A changed birth date or region may leave a value of this step or of a later one
     // contradicting it: put right at once, wherever it is held.
-    PutRecordRightAndTell(200);
+    if (!Step200edRegion->hasFocus() || m_regionSettling)
+        PutRecordRightAndTell(200);
     DM->GetRegNum();
 
     const QVariant selectObject = locateCategory() ? DM->mdRegTypes->value("SelectObject") : QVariant();
@@ -379,8 +388,21 @@ void Step200Page::Step200edRegTypePropertiesCloseUp()
     FocusIfCan(Step200btnGetSchool);
 }
 
+void Step200Page::settleRegion()
+{
+    m_regionSettling = true;
+    Step200CheckEditorsState();
+    m_regionSettling = false;
+}
+
 bool Step200Page::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Step200edRegion && event->type() == QEvent::FocusOut) {
+        // Not when a message or the list itself takes the focus: the person is still here.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, this, [this] { settleRegion(); });
+    }
     if (watched == Step200edRegType && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)

@@ -55,7 +55,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void runCheck() override { Step200CheckEditorsState(); }
+    // A click on the grey "Далі" ends the choice of a region as leaving the list does.
+    void runCheck() override { settleRegion(); }
 
 private:
     void buildControls();
@@ -74,4 +75,7 @@ private:
     StepPage::SchoolPicker m_getSchool;
     std::function<QDateTime()> m_now;
     bool m_inCheck = false;
+    // Set while the region the applicant left is checked against the rest of the record.
+    bool m_regionSettling = false;
+    void settleRegion();
 };

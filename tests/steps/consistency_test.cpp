@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 using namespace steptest;
 
@@ -155,6 +156,37 @@ TEST_F(Consistency, ChangesOnStep200AreCheckedAgainstEveryStepAndEnteredAgainWhe
     EXPECT_EQ(field("ConclusionDate").toDate(), QDate(2000, 2, 1));
     EXPECT_EQ(field("TerPlace").toString(), kKyivDistrict);
     EXPECT_EQ(DM->mdRegCenters->value("RCID").toInt(), 1);
+}
+
+// Arrows and typed letters pass through regions one at a time: nothing is dropped, and no
+// message breaks into the typing, until the applicant leaves the list.
+TEST_F(Consistency, RegionsPassedThroughByTheKeyboardDropNothingUntilTheListIsLeft)
+{
+    completeFirstTwoSteps();
+    Step200Page &p = *frm->tsStep200;
+    click(frm->btnRewind);
+    ASSERT_EQ(step(), 200);
+    const QVariant school = field("SCID");
+    activate(p.Step200edRegion);
+    p.Step200edRegion->setFocus(Qt::TabFocusReason);
+    {
+        TDlgAnswerer dlg({mrOk});
+        QTest::keyClick(p.Step200edRegion, Qt::Key_Down);
+        QTest::keyClick(p.Step200edRegion, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_NE(p.Step200edRegion->keyValue().toString(), QStringLiteral("46"));
+        EXPECT_EQ(texts(dlg.shown), QString());
+        EXPECT_EQ(field("SCID"), school);
+        EXPECT_FALSE(frm->btnForward->isEnabled());
+
+        leave(p.Step200edRegion);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.shown.size(), 1);
+        EXPECT_TRUE(texts(dlg.shown).startsWith(QStringLiteral("Обраний навчальний заклад розташований поза регіоном")))
+            << texts(dlg.shown).toStdString();
+    }
+    EXPECT_TRUE(field("SCID").isNull());
+    EXPECT_TRUE(field("TerPlace").isNull());
 }
 
 TEST_F(Consistency, CategoryWithoutASchoolDocumentTakesItOutOfTheForeignDocuments)

@@ -14,10 +14,10 @@ PACKAGES=(
   # user's viewer (without it the program says where it saved the file)
   fonts-wine fonts-liberation2 fonts-dejavu-core xdg-utils
   # tests: a private X server and what drives it, a print server with a PDF queue, the tools
-  # that read a printed or exported page back, chattr for a folder root cannot write to
+  # that read a printed or exported page back, chattr and mount for a folder root cannot write to
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf
-  zbar-tools poppler-utils imagemagick e2fsprogs
+  zbar-tools poppler-utils imagemagick e2fsprogs mount
   # fuzz targets (clang with libFuzzer); the package test
   clang libclang-rt-14-dev
   lintian desktop-file-utils appstream

@@ -54,13 +54,17 @@ struct Target {
     mode_t mode = 0666;
 };
 
-// A process that may still be writing a working file: this machine and its space of process
-// numbers, so that a number read from a name means the same process here. Empty when that
-// cannot be told; such names are then judged by age alone.
+// A process that may still be writing a working file: this boot of this machine and its space
+// of process numbers, so that a number read from a name means the same process here. The boot's
+// id is read first: a container or a new root often has no machine id, and process numbers
+// start again at each boot anyway. Empty when none can be told; such names are then judged by
+// age alone.
 const QString &ownerMark()
 {
     static const QString mark = [] {
-        QByteArray id = QSysInfo::machineUniqueId();
+        QByteArray id = QSysInfo::bootUniqueId();
+        if (id.isEmpty())
+            id = QSysInfo::machineUniqueId();
         char ns[64] = {};
         const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
         if (id.isEmpty() || n <= 0)

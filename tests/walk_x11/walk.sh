@@ -38,7 +38,7 @@ setxkbmap -layout us,ua || fail "setxkbmap"
 start_program "$program"
 
 step "printer question, if there is no printer"
-first=$(wait_any "Підтвердження" "$MAIN")
+first=$(wait_any "Підтвердження" "$MAIN") || exit 1
 if [ "$first" = "Підтвердження" ]; then
     shot printer-question
     focus_window "Підтвердження"
@@ -150,7 +150,8 @@ grep -qx "12${regnum}[0-9]" <<<"$codes" || fail "barcode 12 does not carry the n
 grep -q "^18${CARD_PHONE}" <<<"$codes" || fail "barcode 18 does not carry the telephone $CARD_PHONE"
 
 step "310: a close request asks, and Escape keeps the program"
-python3 "$here/closewin.py" "$(wait_window "$MAIN")" || fail "cannot ask the window to close"
+main_id=$(wait_window "$MAIN") || exit 1
+python3 "$here/closewin.py" "$main_id" || fail "cannot ask the window to close"
 focus_window "Підтвердження"
 shot close-question
 key Escape

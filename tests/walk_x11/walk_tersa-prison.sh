@@ -35,7 +35,7 @@ settle
 
 step "210: the institution's address, the two questions"
 shot step210-empty
-key Tab space                 # conditions: "Ні"
+key space                     # conditions: "Ні", focused on entering the step
 key Tab space                 # foreign documents: "Ні"
 settle
 shot step210

@@ -197,7 +197,8 @@ wait_gone()
 focus_window()
 {
     local id
-    id=$(wait_window "$@")
+    # fail() in a command substitution ends only that subshell: the walk must end too.
+    id=$(wait_window "$@") || exit 1
     timeout 20 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" ||
         fail "cannot give the focus to \"$1\""
     settle

@@ -390,6 +390,9 @@ void Step200Page::Step200edRegTypePropertiesCloseUp()
 
 void Step200Page::settleRegion()
 {
+    // The focus also leaves the list when the wizard leaves the step: nothing is chosen then.
+    if (!isVisible())
+        return;
     m_regionSettling = true;
     Step200CheckEditorsState();
     m_regionSettling = false;

@@ -92,6 +92,10 @@ TEST(PackageFilesTest, ProgramsAreBuiltWithDebiansHardening)
         const Output symbols = run(QStringLiteral("readelf"), {QStringLiteral("-W"), QStringLiteral("--dyn-syms"), program});
         ASSERT_EQ(symbols.code, 0);
         EXPECT_TRUE(symbols.text.contains(QStringLiteral("__stack_chk_fail")));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // The sanitizers put their own checks on these calls: their builds leave the checked
+        // ones out.
         EXPECT_TRUE(symbols.text.contains(QStringLiteral("_chk@"))) << "no checked libc call";
+#endif
     }
 }

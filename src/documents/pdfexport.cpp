@@ -159,6 +159,29 @@ QString WriteProtectedPdf(const ReportDocument &doc, const QString &path, const 
     return FileReplaceReason(ReplaceFileContents(path, protectedPdf, watch), path, protectedPdf.size());
 }
 
+namespace {
+// What the user is told when the saved file could not be shown.
+QString viewerFailedMessage(const QString &shownPath, const DesktopOpenFailure &failure)
+{
+    QString why;
+    switch (failure.kind) {
+    case DesktopOpenFailure::NoOpener:
+    case DesktopOpenFailure::NoHandler:
+        why = QStringLiteral("на комп'ютері не знайдено програми для перегляду файлів PDF");
+        break;
+    case DesktopOpenFailure::Failed:
+        why = failure.exitCode > 0
+                  ? QStringLiteral("програма для перегляду файлів PDF завершилася з помилкою (код %1)").arg(failure.exitCode)
+                  : QStringLiteral("програма для перегляду файлів PDF завершилася аварійно");
+        break;
+    }
+    return QStringLiteral("Файл збережено:\r%1\rВідкрити його не вдалося: %2. Відкрийте файл іншою програмою або на "
+                          "іншому комп'ютері.")
+        .arg(shownPath, why);
+}
+
+}  // namespace
+
 bool ExportReportPdf(const ReportDocument &doc)
 {
     const QString path = DM->frxPDFExport1BeginExport(doc.tag);
@@ -175,10 +198,6 @@ bool ExportReportPdf(const ReportDocument &doc)
         ErrorDlg(text);
         return false;
     }
-    if (!OpenWithSystem(path))
-        WarningDlg(QStringLiteral("Файл збережено:\r%1\rВідкрити його не вдалося: на комп'ютері не знайдено "
-                                  "програми для перегляду файлів PDF. Відкрийте файл іншою програмою або на "
-                                  "іншому комп'ютері.")
-                       .arg(shown));
+    OpenWithSystem(path, [shown](const DesktopOpenFailure &f) { WarningDlg(viewerFailedMessage(shown, f)); });
     return true;
 }

@@ -1,8 +1,5 @@
 #include "documents/systemopen.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace {
 SystemOpener &current()
 {
@@ -11,11 +8,14 @@ SystemOpener &current()
 }
 }  // namespace
 
-bool OpenWithSystem(const QString &path)
+void OpenWithSystem(const QString &path, DesktopOpenFailed failed)
 {
-    if (current())
-        return current()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!current()) {
+        OpenOnDesktop(path, std::move(failed));
+        return;
+    }
+    if (!current()(path) && failed)
+        failed({DesktopOpenFailure::NoOpener, 0});
 }
 
 SystemOpener SetSystemOpener(SystemOpener opener)

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// Hands a web address to the desktop's default handler. The handler can be replaced, so
-// that tests see which address would have been opened instead of starting a browser.
+// Hands a web address to the desktop's default handler; when there is none, or it fails, the
+// user is told in a message. The handler can be replaced, so that tests see which address
+// would have been opened instead of starting a browser.
 class LinkOpener {
 public:
     using Handler = std::function<bool(const QUrl &)>;

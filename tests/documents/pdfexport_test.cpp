@@ -7,6 +7,7 @@
 #include "documents/pdfprotect.h"
 #include "documents/systemopen.h"
 #include "rules/qstring_print.h"
+#include "support/standinopener.h"
 #include "ui/msgdlg.h"
 
 #define POINTERHOLDER_TRANSITION 4
@@ -14,6 +15,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <QAbstractItemView>
+#include <QUrl>
 #include <QAbstractProxyModel>
 #include <QFile>
 #include <QFileSystemModel>
@@ -727,6 +729,53 @@ TEST_F(PdfExportTest, WithoutAViewerTheUserIsToldWhereTheFileIs)
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Файл збережено:\r") + file))
         << messages.shown[0].text.toStdString();
 }
+
+// The desktop's opener run for real (a stand-in that ends as a missing or failing viewer
+// would make it end): the user hears of every failure, and the file is saved all the same.
+struct ViewerCase {
+    const char *name;
+    int exitCode;        // the stand-in's; -1: no xdg-open at all
+    const char *reason;  // in the warning; nullptr: no warning
+    friend void PrintTo(const ViewerCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class PdfExportViewer : public PdfExportTest, public ::testing::WithParamInterface<ViewerCase> {};
+
+TEST_P(PdfExportViewer, AViewerThatOpensNothingIsToldToTheUser)
+{
+    const ViewerCase &c = GetParam();
+    const SystemOpener recorder = SetSystemOpener({});
+    testing_support::StandInOpener opener(c.exitCode);
+    const QString file = path(QStringLiteral("Картка.pdf"));
+    TDlgAnswerer messages({mrOk});
+    SaveDialogScript svd([&](QFileDialog &d) {
+        d.selectFile(file);
+        static_cast<QDialog &>(d).accept();
+    });
+    EXPECT_TRUE(ExportReportPdf(cardDoc()));
+    EXPECT_TRUE(opener.waitForOpeners());
+    SetSystemOpener(recorder);
+    EXPECT_TRUE(readAll(file).startsWith("%PDF-"));
+    if (c.exitCode >= 0)
+        EXPECT_EQ(QUrl(opener.asked()).toLocalFile(), file);
+    if (!c.reason) {
+        EXPECT_TRUE(messages.shown.isEmpty());
+        return;
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, mtWarning);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Файл збережено:\r") + file))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8(c.reason))) << messages.shown[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PdfExportViewer,
+    ::testing::Values(ViewerCase{"opened", 0, nullptr},
+                      ViewerCase{"noViewerForPdf", 3, "не знайдено програми для перегляду файлів PDF"},
+                      ViewerCase{"viewerFailed", 4, "завершилася з помилкою (код 4)"},
+                      ViewerCase{"noOpener", -1, "не знайдено програми для перегляду файлів PDF"}),
+    [](const ::testing::TestParamInfo<ViewerCase> &i) { return std::string(i.param.name); });
 
 TEST_F(PdfExportTest, TheSaveDialogWritesDatesAsTheProgramDoes)
 {

@@ -3,8 +3,10 @@
 #include "core/aboutinfo.h"
 #include "extras/linkopener.h"
 #include "extras/tetris.h"
+#include "support/standinopener.h"
 #include "support/testing.h"
 #include "ui/glyphbutton.h"
+#include "ui/msgdlg.h"
 #include "wizard/mainform.h"
 
 #include "modal.h"
@@ -115,6 +117,34 @@ TEST_F(AboutBoxPlace, LinksOpenOnASingleClick)
     EXPECT_EQ(opened.urls[0], QUrl(TfrmAbout::portalAddress()));
     EXPECT_EQ(opened.urls[1], QUrl::fromUserInput(DM->mdRegCenters->text("WebSite")));
     EXPECT_TRUE(a.isVisible()) << "following a link leaves the box open";
+}
+
+TEST_F(AboutBoxPlace, ALinkTheDesktopCannotOpenIsToldToTheUser)
+{
+    const QString portal = TfrmAbout::portalAddress();
+    for (const int exitCode : {0, 4, -1}) {
+        SCOPED_TRACE(exitCode);
+        testing_support::StandInOpener opener(exitCode);
+        TDlgAnswerer messages({mrOk});
+        TfrmAbout a;
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+        QTest::mouseClick(link(a, "hlVELAND"), Qt::LeftButton, {}, QPoint(10, 8));
+        EXPECT_TRUE(opener.waitForOpeners());
+        if (exitCode >= 0)
+            EXPECT_EQ(QUrl(opener.asked()), QUrl(portal));
+        if (exitCode == 0) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, mtWarning);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Не вдалося відкрити адресу\r") + portal))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(exitCode > 0 ? QStringLiteral("(код 4)")
+                                                                 : QStringLiteral("не знайдено програми")))
+            << messages.shown[0].text.toStdString();
+    }
 }
 
 TEST_F(AboutBoxPlace, TheWizardsButtonOpensItOverTheMainWindow)

@@ -11,7 +11,8 @@ PACKAGES=(
   libzint-dev libqpdf-dev qpdf
   libgtest-dev libgmock-dev libbenchmark-dev
   # run: the faces of the forms, and the desktop's opener that shows an exported PDF in the
-  # user's viewer (without it the program says where it saved the file)
+  # user's viewer (without it the program says where it saved the file); fonts-dejavu-core is
+  # also built into the program, for its message about missing faces
   fonts-wine fonts-liberation2 fonts-dejavu-core xdg-utils
   # tests: a private X server and what drives it, a print server with a PDF queue, the tools
   # that read a printed or exported page back, chattr and mount for a folder root cannot write to

@@ -15,3 +15,9 @@ QStringList MissingProgramFonts();
 
 // The message that stops the program when a face is missing.
 QString MissingFontsMessage(const QStringList &missing);
+
+// Tells the user that the program stops for want of the faces: the message on standard error
+// (UTF-8, after the program's name) and in an error window. The window is drawn in a face
+// compiled into the program, since a system that lacks the document faces may have no face at
+// all, and its text would come out as empty boxes.
+void RefuseForMissingFonts(const QStringList &missing);

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         RegisterProgramFonts();
         // Documents drawn in a substitute face would not match their forms: stop with a message.
         if (const QStringList missing = MissingProgramFonts(); !missing.isEmpty()) {
-            ErrorDlg(MissingFontsMessage(missing));
+            RefuseForMissingFonts(missing);
             EndProgram();
             return 1;
         }

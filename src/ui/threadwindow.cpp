@@ -145,8 +145,11 @@ TThreadWindow::TStop TThreadWindow::StopThread()
     fTerminated = true;
     PostThreadMessage({});
     const bool ownThread = tCurrentWindow == this;
-    if (!ownThread)
-        fChannel.WaitClosed(std::chrono::steady_clock::now() + WaitTimeout());
+    if (!ownThread && !TServerStall::Holds()) {
+        const uint64_t before = *fProgress;
+        if (!fChannel.WaitClosed(std::chrono::steady_clock::now() + WaitTimeout()))
+            TServerStall::WaitRanOut(fProgress, before);
+    }
     {
         std::lock_guard life(fLifeLock);
         if (ownThread || !fThreadDone) {
@@ -185,6 +188,7 @@ void TThreadWindow::ThreadMain()
         // The connection goes next and takes the window with it.
     }
     fX.Close();
+    ++*fProgress;  // a thread that has ended is stuck nowhere
     {
         std::lock_guard lock(fStateLock);
         fTextError = error;
@@ -267,6 +271,7 @@ bool TThreadWindow::PumpOne()
 TThreadWindow::TMsg TThreadWindow::GetMessage(std::shared_ptr<TChannelRequest> &request)
 {
     for (;;) {
+        ++*fProgress;
         TranslateXEvents();
         TMsg m;
         if (fChannel.TryTake(m, request))
@@ -555,14 +560,18 @@ intptr_t TThreadWindow::PerformRequest(uint32_t Msg, uintptr_t WParam, intptr_t 
             throw EThreadWindow(TimeOutText());
         return DirectMessage(Msg, WParam, LParam);
     }
+    if (TServerStall::Holds())
+        throw EThreadWindow(TimeOutText());
     sent = MarshalRequest(Msg, WParam, LParam);
     intptr_t answer = -1;
     const std::shared_ptr<TRequestChannel> channel = fChannelHolder;
+    const uint64_t before = *fProgress;
     switch (channel->Call(sent, std::chrono::steady_clock::now() + WaitTimeout(), answer)) {
     case TRequestChannel::Outcome::Answered:
         CopyAnswerBack(*sent, LParam);
         return answer;
     case TRequestChannel::Outcome::TimedOut:
+        TServerStall::WaitRanOut(fProgress, before);
         throw EThreadWindow(TimeOutText());
     case TRequestChannel::Outcome::Closed:
         break;

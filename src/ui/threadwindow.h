@@ -19,7 +19,9 @@
 //
 // Every wait of a caller ends after WaitTimeout(), ending the thread included. A thread that
 // does not end in time (its X server stalls) is left to end by itself, and the object goes
-// with it: the caller's pointer is released without the object being freed.
+// with it: the caller's pointer is released without the object being freed. Once a wait has
+// run out on a stalled server, every later one of any thread window ends at once the same way,
+// until the server answers again (TServerStall).
 
 #include "core/threadwindow/threadwindowview.h"
 #include "core/threadwindow/twchannel.h"
@@ -369,6 +371,8 @@ private:
     bool fOrphaned = false;          // under fLifeLock
 
     std::thread fThread;
+    // Moved on by the window thread at every round of its loop and when it ends (TServerStall).
+    const TThreadProgress fProgress = std::make_shared<std::atomic<uint64_t>>(0);
     std::atomic<bool> fStarted{false};
     std::atomic<bool> fTerminated{false};
     std::atomic<uint32_t> fWND{0};

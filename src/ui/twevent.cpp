@@ -51,3 +51,42 @@ TEventHold::TEventHold(TEvent &event) : m_event(event)
 }
 
 TEventHold::~TEventHold() { m_event.SetEvent(); }
+
+namespace {
+
+struct StuckThread {
+    std::mutex lock;
+    TThreadProgress progress;  // none: no stall known
+    uint64_t at = 0;
+};
+
+StuckThread &Stuck()
+{
+    static StuckThread s;
+    return s;
+}
+
+}  // namespace
+
+void TServerStall::WaitRanOut(const TThreadProgress &progress, uint64_t before)
+{
+    // A thread that moved on meanwhile is slow, not stuck.
+    if (!progress || progress->load() != before)
+        return;
+    StuckThread &s = Stuck();
+    std::lock_guard lock(s.lock);
+    s.progress = progress;
+    s.at = before;
+}
+
+bool TServerStall::Holds()
+{
+    StuckThread &s = Stuck();
+    std::lock_guard lock(s.lock);
+    if (!s.progress)
+        return false;
+    if (s.progress->load() == s.at)
+        return true;
+    s.progress.reset();
+    return false;
+}

@@ -6,10 +6,13 @@
 // so a thread can wait for several of them at once, and a group can guard more state (the
 // thread window keeps its message queue under the same lock).
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 
 class TEventGroup {
@@ -59,4 +62,22 @@ public:
 
 private:
     TEvent &m_event;
+};
+
+// How far a window thread has got: a count its loop moves on at every round, shared with the
+// callers that wait for it, so that they can tell a thread stuck in a call from a slow one.
+using TThreadProgress = std::shared_ptr<std::atomic<uint64_t>>;
+
+// A stalled X server. A wait for a window thread that ran out while the thread did not move
+// on means the thread is stuck in a call to its server; until that thread moves on again (the
+// server answers) or ends, every further wait of any caller gives up at once, as if it had run
+// out. Otherwise the calls a caller makes in a row would each wait out a time-out of their own,
+// and together as long as the stall lasts. One for the process: the windows share the server,
+// and a window made meanwhile would wait for the same server.
+class TServerStall {
+public:
+    // A wait for the thread of `progress` ran out; `before`: its count when the wait began.
+    static void WaitRanOut(const TThreadProgress &progress, uint64_t before);
+    // True while the thread found stuck has not moved on.
+    static bool Holds();
 };

@@ -2,6 +2,7 @@
 // home, temporary and runtime folder: a document exported from its preview by the keyboard and
 // the program left through "Вихід". Nothing of the run may stay behind.
 #include "app/appsettings.h"
+#include "app/fonts.h"
 #include "core/dm.h"
 #include "rules/qstring_print.h"
 #include "support/testing.h"
@@ -14,14 +15,20 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
 #include <csignal>
+#include <functional>
+#include <utility>
+#include <unistd.h>
 
 namespace {
 
@@ -152,9 +159,18 @@ protected:
         QFile::setPermissions(w.filePath(QStringLiteral("xdg")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    void startProgram()
+    static void writeFile(const QString &path, const QString &text)
     {
-        QProcessEnvironment env;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write(text.toUtf8());
+    }
+
+    // wrapper: a command line the program is started through (its path comes last); extra:
+    // more of the environment.
+    void startProgram(const QStringList &wrapper = {}, const QProcessEnvironment &extra = {})
+    {
+        QProcessEnvironment env = extra;
         env.insert(QStringLiteral("PATH"), w.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
         env.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("TMPDIR"), w.filePath(QStringLiteral("tmp")));
@@ -167,7 +183,11 @@ protected:
                 env.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(TERSA_BINARY_DIR "/src/tersa"), {});
+        const QString path = QStringLiteral(TERSA_BINARY_DIR "/src/tersa");
+        if (wrapper.isEmpty())
+            program.start(path, {});
+        else
+            program.start(wrapper.first(), wrapper.mid(1) << path);
         ASSERT_TRUE(program.waitForStarted());
     }
 
@@ -206,7 +226,112 @@ QPoint schoolBlankLink()
     return link->mapTo(&frm, link->rect().center());
 }
 
+// Starts the program where Wine's fonts folder, and with it the Tahoma the program loads by its
+// path, is empty: a mount namespace of its own with an empty folder over it (root, or a user
+// namespace). Nothing to hide when the folder is not there.
+QStringList withoutWineFonts()
+{
+    const QString wineFonts = QStringLiteral("/usr/share/wine/fonts");
+    if (!QFileInfo::exists(wineFonts))
+        return {};
+    QStringList wrapper{QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                        QStringLiteral("private")};
+    if (geteuid() != 0)
+        wrapper << QStringLiteral("--map-root-user");
+    return wrapper << QStringLiteral("--") << QStringLiteral("sh") << QStringLiteral("-c")
+                   << QStringLiteral("mount -t tmpfs tmpfs %1 && exec \"$0\"").arg(wineFonts);
+}
+
+// The runs [begin, end) of 0 .. n-1 where has() holds.
+QList<std::pair<int, int>> runsOf(int n, const std::function<bool(int)> &has)
+{
+    QList<std::pair<int, int>> runs;
+    for (int i = 0; i < n;) {
+        while (i < n && !has(i))
+            ++i;
+        const int begin = i;
+        while (i < n && has(i))
+            ++i;
+        if (begin < i)
+            runs.append({begin, i});
+    }
+    return runs;
+}
+
+// How many different shapes the dark marks on a light picture take: each band of rows with ink
+// is cut at the columns without any. Letters give many; the boxes drawn for characters no face
+// can show are all alike.
+int distinctShapes(const QImage &img)
+{
+    const auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    QSet<QByteArray> shapes;
+    const auto rowInk = [&](int y) { return !runsOf(img.width(), [&](int x) { return ink(x, y); }).isEmpty(); };
+    for (const auto &[top, bottom] : runsOf(img.height(), rowInk)) {
+        const auto columnInk = [&](int x) { return !runsOf(bottom - top, [&](int r) { return ink(x, top + r); }).isEmpty(); };
+        for (const auto &[left, right] : runsOf(img.width(), columnInk)) {
+            QByteArray shape;
+            for (int r = top; r < bottom; ++r) {
+                for (int c = left; c < right; ++c)
+                    shape += ink(c, r) ? '#' : '.';
+                shape += '\n';
+            }
+            shapes.insert(shape);
+        }
+    }
+    return shapes.size();
+}
+
 }  // namespace
+
+// Without any font on the system (fontconfig given no folder, Tahoma hidden) the program still
+// refuses to start, in words one can read: on standard error and in its message window, drawn
+// in the face compiled into it for this message.
+TEST_F(ProgramRunTest, WithNoFontAtAllTheRefusalCanBeRead)
+{
+    if (!haveXdotool() || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        GTEST_SKIP() << "xdotool or import is not installed (scripts/deps.sh installs them)";
+    ASSERT_FALSE(x.display.isEmpty()) << "no Xvfb";
+    ASSERT_NO_FATAL_FAILURE(prepareWorld());
+    const QString conf = w.filePath(QStringLiteral("fonts.conf"));
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(conf, QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>%1</cachedir></fontconfig>\n")
+                            .arg(w.filePath(QStringLiteral("fc-cache")))));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    ASSERT_NO_FATAL_FAILURE(startProgram(withoutWineFonts(), env));
+    const Window dlg = waitFor([](const Window &win) { return win.width == 436; }, 30000);
+    QString output = QString::fromUtf8(program.readAll());
+    if (dlg.id.isEmpty() && geteuid() != 0 && output.contains(QStringLiteral("unshare")))
+        GTEST_SKIP() << "no user namespace to hide Wine's fonts in: " << output.toStdString();
+    ASSERT_FALSE(dlg.id.isEmpty()) << "no message window: " << output.toStdString();
+
+    QThread::msleep(500);  // painted
+    const QString file = w.filePath(QStringLiteral("refusal.png"));
+    QProcess grab;
+    QProcessEnvironment grabEnv = QProcessEnvironment::systemEnvironment();
+    grabEnv.insert(QStringLiteral("DISPLAY"), x.display);
+    grab.setProcessEnvironment(grabEnv);
+    grab.start(QStringLiteral("import"), {QStringLiteral("-window"), dlg.id, file});
+    ASSERT_TRUE(grab.waitForFinished(20000));
+    const QImage window(file);
+    ASSERT_FALSE(window.isNull()) << grab.readAllStandardError().toStdString();
+    shot("program_no_fonts");
+    // The text's view: 88 px from the left, 39 from the top, 340 wide, above the buttons.
+    const QImage text = window.copy(88, 39, 340, window.height() - 39 - 40);
+    EXPECT_GE(distinctShapes(text), 25) << "the message is not drawn in letters";
+
+    key(dlg, {QStringLiteral("Tab"), QStringLiteral("space")});  // "OK"
+    ASSERT_TRUE(program.waitForFinished(20000)) << "still running after the refusal";
+    output += QString::fromUtf8(program.readAll());
+    EXPECT_EQ(program.exitCode(), 1) << output.toStdString();
+    const QString told = QStringLiteral("tersa: ")
+                         + MissingFontsMessage({QStringLiteral("Tahoma (пакунок fonts-wine)"),
+                                                QStringLiteral("Liberation Serif (пакунок fonts-liberation2)"),
+                                                QStringLiteral("Liberation Sans (пакунок fonts-liberation2)")})
+                               .replace(u'\r', u'\n')
+                         + u'\n';
+    EXPECT_TRUE(output.contains(told)) << output.toStdString();
+}
 
 TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
 {
@@ -216,11 +341,8 @@ TEST_F(ProgramRunTest, ExportingADocumentAndQuittingLeavesNothingOfTheRun)
     ASSERT_NO_FATAL_FAILURE(prepareWorld());
     // The system's PDF viewer: a stand-in that notes what it was asked to open.
     const QString opener = w.filePath(QStringLiteral("bin/xdg-open"));
-    {
-        QFile f(opener);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(w.filePath(QStringLiteral("opened"))).toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(opener, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(w.filePath(QStringLiteral("opened")))));
     QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     const QPoint link = schoolBlankLink();

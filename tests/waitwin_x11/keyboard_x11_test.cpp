@@ -4,12 +4,17 @@
 
 #include "xvfb.h"
 #include <QStandardPaths>
+#include <QString>
+#include <QStringList>
 
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,4 +146,47 @@ TEST_F(XkbFixture, TheProgramGivesTheGroupBackHoweverItEnds)
         },
         "");
     EXPECT_EQ(lockedGroup(c), 0) << "after std::terminate";
+}
+
+// Two programs on one display, each with its own connection, as two started instances are.
+// The user's group comes back only when the last of them lets go, however the first one ends.
+TEST_F(XkbFixture, TheUsersGroupComesBackOnlyWhenTheLastInstanceLetsGo)
+{
+    struct Case {
+        const char *steps;  // A or B, then + (starts using), - (gives back) or x (killed)
+        std::vector<int> groups;  // the locked group after each step
+    } cases[] = {
+        {"A+ B+ A- B-", {1, 1, 1, 0}},
+        {"A+ B+ B- A-", {1, 1, 1, 0}},
+        // A killed instance leaves no mark behind that would keep the keyboard Ukrainian.
+        {"A+ B+ Ax B-", {1, 1, 1, 0}},
+        {"A+ A- B+ B-", {1, 0, 1, 0}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.steps);
+        lockGroup(c, 0);
+        xcb_connection_t *conn[2] = {xcb_connect(nullptr, nullptr), xcb_connect(nullptr, nullptr)};
+        ASSERT_FALSE(xcb_connection_has_error(conn[0]) || xcb_connection_has_error(conn[1]));
+        {
+            std::unique_ptr<TKeyboardGroupKeeper> keeper[2] = {std::make_unique<TKeyboardGroupKeeper>(conn[0]),
+                                                               std::make_unique<TKeyboardGroupKeeper>(conn[1])};
+            const QStringList steps = QString::fromLatin1(k.steps).split(u' ');
+            ASSERT_EQ(steps.size(), qsizetype(k.groups.size()));
+            for (qsizetype i = 0; i < steps.size(); ++i) {
+                const int who = steps[i][0] == u'A' ? 0 : 1;
+                switch (steps[i][1].toLatin1()) {
+                case '+': EXPECT_TRUE(keeper[who]->useUkrainian()); break;
+                case '-': EXPECT_TRUE(keeper[who]->giveBack()); break;
+                case 'x':
+                    keeper[who].reset();
+                    xcb_disconnect(std::exchange(conn[who], nullptr));
+                    break;
+                }
+                EXPECT_EQ(lockedGroup(c), k.groups[size_t(i)]) << "after " << steps[i].toStdString();
+            }
+        }
+        for (xcb_connection_t *each : conn)
+            if (each)
+                xcb_disconnect(each);
+    }
 }

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -85,6 +86,35 @@ protected:
         EXPECT_LT(Clock::now() - t0, kBound + 700ms) << what;
     }
 
+    // A component's window and a plain one on screen, both fading all along: their ticks talk
+    // to the server, so that a stalled server stops their threads.
+    void ShowTickingWindows(TCWindowThread &wt, TThreadWindow::Ptr<TThreadWindow> &plain)
+    {
+        wt.SetInterval(0);
+        wt.SetAlphaShow(true);
+        wt.SetVisible(true);
+        wt.Window()->SetIntervalAlphaShow(60000);
+        ASSERT_TRUE(WaitUntil([&] { return x.Viewable(wt.Window()->WND()); }));
+        plain = TThreadWindow::Show();
+        plain->SetInterval(0);
+        plain->SetIntervalAlphaShow(60000);
+        ASSERT_TRUE(WaitUntil([&] { return x.Viewable(plain->WND()); }));
+    }
+
+    // Runs body while the server is stopped, then lets the server go on. A watchdog lets it go
+    // on after `limit` at the latest, so that a call which waits for it ends anyway.
+    template <class F>
+    void WhileStalled(std::chrono::seconds limit, F body)
+    {
+        server.Signal(SIGSTOP);
+        {
+            Watchdog watchdog(server, limit);
+            std::this_thread::sleep_for(100ms);  // the window threads run into the stopped server
+            body();
+        }
+        server.Signal(SIGCONT);
+    }
+
     static constexpr std::chrono::milliseconds kBound{300};
     xtest::PrivateXvfb server;
     xtest::XConn x;
@@ -93,21 +123,11 @@ protected:
 TEST_F(WaitWinBadServer, AStalledServerHoldsNoCallerBeyondItsBound)
 {
     TCWindowThread wt;
-    wt.SetInterval(0);
-    wt.SetAlphaShow(true);
-    wt.SetVisible(true);
-    wt.Window()->SetIntervalAlphaShow(60000);  // its ticks talk to the server all along
-    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(wt.Window()->WND()); }));
+    TThreadWindow::Ptr<TThreadWindow> plain;
+    ASSERT_NO_FATAL_FAILURE(ShowTickingWindows(wt, plain));
     const uint32_t wnd = wt.Window()->WND();
-    auto plain = TThreadWindow::Show();
-    plain->SetInterval(0);
-    plain->SetIntervalAlphaShow(60000);
-    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(plain->WND()); }));
 
-    server.Signal(SIGSTOP);
-    {
-        Watchdog watchdog(server, 4s);
-        std::this_thread::sleep_for(100ms);  // the window threads run into the stopped server
+    WhileStalled(4s, [&] {
         Bounded("Text", [&] { wt.SetText(QStringLiteral("Персоналізація довідника")); });
         Bounded("Visible", [&] { (void)wt.Visible(); });
         Bounded("BoundsRect", [&] { (void)wt.BoundsRect(); });
@@ -116,14 +136,64 @@ TEST_F(WaitWinBadServer, AStalledServerHoldsNoCallerBeyondItsBound)
         Bounded("destroy", [&] { plain.reset(); });
         Bounded("show again", [&] { wt.SetVisible(true); });
         Bounded("hide again", [&] { wt.SetVisible(false); });
-    }
-    server.Signal(SIGCONT);
+    });
     // The thread left behind cleans up by itself once the server answers again.
     x.Watch(wnd);
     EXPECT_TRUE(WaitUntil([&] { return x.Destroyed(wnd) || !x.Viewable(wnd); }));
     wt.SetVisible(true);
     EXPECT_TRUE(WaitUntil([&] { return wt.Window() && x.Viewable(wt.Window()->WND()); }))
         << "the next notice appears as usual";
+}
+
+// One timed-out wait is enough: until the server answers again, every later call of any wait
+// window gives up at once instead of waiting out a bound of its own, so that calls in a row
+// wait about one bound in all. Once the server goes on, calls work as before.
+TEST_F(WaitWinBadServer, CallsInOneStallWaitAboutOneBoundInAll)
+{
+    constexpr auto kLongBound = 1000ms;  // long enough that two waits in a row stand out
+    TThreadWindow::SetWaitTimeout(kLongBound);
+    TCWindowThread wt;
+    TThreadWindow::Ptr<TThreadWindow> plain;
+    ASSERT_NO_FATAL_FAILURE(ShowTickingWindows(wt, plain));
+    const uint32_t wnd = wt.Window()->WND();
+
+    WhileStalled(20s, [&] {
+        int timedOut = 0;
+        const auto call = [&](const char *what, const std::function<void()> &f) {
+            try {
+                f();
+            } catch (const EThreadWindow &e) {
+                EXPECT_EQ(e.Message(), TThreadWindow::TimeOutText()) << what;
+                ++timedOut;
+            }
+        };
+        const auto t0 = Clock::now();
+        call("Text", [&] { wt.SetText(QStringLiteral("Персоналізація довідника")); });
+        call("Visible", [&] { (void)wt.Visible(); });
+        call("BoundsRect", [&] { (void)wt.BoundsRect(); });
+        call("Caption", [&] { wt.SetCaption(QStringLiteral("Зачекайте")); });
+        call("hide", [&] { wt.SetVisible(false); });
+        call("destroy", [&] { plain.reset(); });
+        call("show again", [&] { wt.SetVisible(true); });
+        call("hide again", [&] { wt.SetVisible(false); });
+        const auto waited = Clock::now() - t0;
+        EXPECT_GE(timedOut, 1) << "the stall was not met";
+        EXPECT_LT(waited, kLongBound + 700ms)
+            << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms for " << timedOut
+            << " timed-out calls";
+    });
+    // The thread that stalled goes on, and with it every call.
+    x.Watch(wnd);
+    ASSERT_TRUE(WaitUntil([&] { return x.Destroyed(wnd) || !x.Viewable(wnd); }));
+    EXPECT_NO_THROW(wt.SetText(QStringLiteral("Після")));
+    EXPECT_NO_THROW(wt.SetVisible(true));
+    ASSERT_TRUE(WaitUntil([&] { return wt.Window() && x.Viewable(wt.Window()->WND()); }));
+    const auto t0 = Clock::now();
+    EXPECT_NO_THROW(wt.Window()->SetCaption(QStringLiteral("Ще")));
+    EXPECT_EQ(wt.Window()->Caption(), QStringLiteral("Ще"));
+    EXPECT_EQ(wt.Window()->Text(), QStringLiteral("Після"));
+    EXPECT_NO_THROW(wt.SetVisible(false));
+    EXPECT_LT(Clock::now() - t0, kLongBound);
 }
 
 // The window's ticks (fading, watching the pointer) never wait for the server, so a request
@@ -137,10 +207,7 @@ TEST_F(WaitWinBadServer, ReadsAreAnsweredWhileTheServerIsStalled)
     // still being sent would wait for the server, as any output to it must.
     ASSERT_TRUE(WaitUntil([&] { return x.Viewable(w->WND()) && w->PaintStats().Paints > 0; }));
     ASSERT_EQ(w->Text(), QStringLiteral("Зачекайте"));
-    server.Signal(SIGSTOP);
-    {
-        Watchdog watchdog(server, 4s);
-        std::this_thread::sleep_for(100ms);  // ticks run into the stopped server
+    WhileStalled(4s, [&] {
         int answered = 0;
         for (int i = 0; i < 10; ++i) {
             try {
@@ -152,8 +219,7 @@ TEST_F(WaitWinBadServer, ReadsAreAnsweredWhileTheServerIsStalled)
             std::this_thread::sleep_for(20ms);
         }
         EXPECT_EQ(answered, 10);
-    }
-    server.Signal(SIGCONT);
+    });
 }
 
 TEST_F(WaitWinBadServer, AKilledServerHangsNothingAndVisibleReadsFalse)

@@ -4,7 +4,8 @@
 # (scripts/fresh-root.sh), so that what they need and do not declare is missing there; starts
 # each installed program there on a private Xvfb of this machine with a fresh HOME, answers
 # the printer question when it comes, sees the main window and leaves it through "Вихід";
-# walks the keyboard walk (tests/walk_x11) against them; then purges both and checks that
+# walks the keyboard walk (tests/walk_x11) against them, the card exported into the user's
+# documents folder; all as an ordinary user of the root; then purges both and checks that
 # nothing of them is left. The X server and the tools that drive it (xdotool, import, pdftotext,
 # zbarimg) are this machine's: the root holds only what apt installs for the packages.
 #
@@ -73,18 +74,26 @@ for p in "${programs[@]}"; do
   fi
 done
 
-# The installed program $1 started in the root with the environment of this shell's HOME,
-# TMPDIR, XDG_RUNTIME_DIR, DISPLAY, LANG, QT_QPA_PLATFORM, CUPS_SERVER and PATH: a script that
-# the walk and the start checks run as the program. It keeps its process id, so X windows are
-# found by it; the X server's socket and this test's folder are seen at the same paths inside.
+# An ordinary user of the root, as the program's users are: it runs the installed programs.
+user_id=1000
+echo "applicant:x:$user_id:$user_id:applicant:/home/applicant:/bin/sh" >>"$R/etc/passwd"
+echo "applicant:x:$user_id:" >>"$R/etc/group"
+
+# The installed program $1 started in the root, as that user, with the environment of this
+# shell's HOME, TMPDIR, XDG_RUNTIME_DIR, DISPLAY, LANG, QT_QPA_PLATFORM, CUPS_SERVER and PATH:
+# a script that the walk and the start checks run as the program. It keeps its process id, so X
+# windows are found by it; the X server's socket and this test's folder are seen at the same
+# paths inside (the user may pass through this test's folders to the ones made its own below).
 mkdir -p "$work/bin" "$work/tmp"
+chmod 711 "$work" "$work/tmp"
 for p in "${programs[@]}"; do
   cat >"$work/bin/$p" <<EOF
 #!/bin/bash
 export FRESH_ROOT_PATH="\$PATH" PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export FRESH_ROOT_ENV="HOME TMPDIR XDG_RUNTIME_DIR DISPLAY LANG QT_QPA_PLATFORM CUPS_SERVER"
 exec /bin/bash "$root/scripts/fresh-root.sh" run "$R" --share-pids --bind "$work:$work" \\
-  --bind /tmp/.X11-unix:/tmp/.X11-unix -- /usr/bin/$p "\$@"
+  --bind /tmp/.X11-unix:/tmp/.X11-unix -- \\
+  /usr/bin/setpriv --reuid=$user_id --regid=$user_id --clear-groups /usr/bin/$p "\$@"
 EOF
   chmod +x "$work/bin/$p"
 done
@@ -118,6 +127,7 @@ run_installed() {
   [ "$how" = noprinter ] && cups=(CUPS_SERVER="$run/no-cups.sock")
   mkdir -p "$run/home" "$run/tmp" "$run/xdg"
   chmod 700 "$run/xdg"
+  chown -R "$user_id:$user_id" "$run"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" 2>"$run/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
@@ -193,7 +203,7 @@ if [ -f "$walk" ]; then
   for p in "${programs[@]}"; do
     opener=standin
     [ "$p" = tersa-prison ] && opener=none
-    TMPDIR="$work/tmp" bash "$walk" "$p" "$work/bin/$p" "$opener" ||
+    WALK_USER=$user_id TMPDIR="$work/tmp" bash "$walk" "$p" "$work/bin/$p" "$opener" ||
       fail "the keyboard walk failed on /usr/bin/$p in the root"
   done
 fi

@@ -100,14 +100,15 @@ shot instruction
 key Escape
 printed instruction
 
-step "300: the card exported to PDF with a typed file name"
+step "300: the card exported to PDF with a typed file name, into the documents folder"
 focus_window "Картка"
 shot card
 key ctrl+s                    # the preview's export to PDF
 focus_window "Зберегти як"
-card="$WALK_DIR/out/картка-$WALK_EDITION.pdf"
+# The dialog opens in the user's documents folder: the name alone puts the card there.
+card="$WALK_DIR/home/Documents/картка-$WALK_EDITION.pdf"
 key ctrl+a
-type_text "$card"
+type_text "$(basename "$card")"
 settle
 shot save-dialog
 key Return
@@ -136,6 +137,9 @@ no_message
 
 step "the card read back"
 [ -s "$card" ] || fail "no card exported to $card"
+if [ -n "${WALK_USER:-}" ]; then
+    [ "$(stat -c %u "$card")" = "$WALK_USER" ] || fail "the card was not written by user $WALK_USER"
+fi
 text=$(pdftotext -layout "$card" - 2>/dev/null) || fail "pdftotext cannot read the card"
 for expected in "${CARD_TEXTS[@]}"; do
     grep -qF -- "$expected" <<<"$text" || fail "the card does not show \"$expected\""

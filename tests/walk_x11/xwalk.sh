@@ -99,11 +99,17 @@ wait_opened()
     fail "the program did not offer $1 to the opener (asked: $(opened_files | tr '\n' ' '))"
 }
 
-# Starts the program with a home and temporary folder of its own; its stderr is kept.
+# Starts the program with a home and temporary folder of its own; its stderr is kept. The home
+# has a documents folder, as a desktop makes one. WALK_USER (a user id): the program runs as that
+# user (the caller sees to it), so the walk's folder is made that user's.
 start_program()
 {
-    mkdir -p "$WALK_DIR/home" "$WALK_DIR/tmp" "$WALK_DIR/out" "$WALK_DIR/run"
+    mkdir -p "$WALK_DIR/home/Documents" "$WALK_DIR/tmp" "$WALK_DIR/out" "$WALK_DIR/run"
     chmod 700 "$WALK_DIR/run"
+    if [ -n "${WALK_USER:-}" ]; then
+        chown -R "$WALK_USER:$WALK_USER" "$WALK_DIR"
+        chmod 755 "$WALK_DIR"
+    fi
     local path
     path=$(walk_path)
     PATH="$path" HOME="$WALK_DIR/home" TMPDIR="$WALK_DIR/tmp" XDG_RUNTIME_DIR="$WALK_DIR/run" \

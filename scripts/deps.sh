@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxcb1-dev libxcb-xkb-dev libxcb-randr0-dev
-  libzint-dev libqpdf-dev qpdf
+  libzint-dev libqpdf-dev qpdf libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run: the faces of the forms, and the desktop's opener that shows an exported PDF in the
   # user's viewer (without it the program says where it saved the file); fonts-dejavu-core is

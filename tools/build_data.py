@@ -81,7 +81,13 @@ def main(argv):
     fail_on(checks.check_schools(school_rows, ter_rows, eo_types, street_types), "schools.tsv")
     emit("schools", "EOID", schools.FIELDS, school_rows)
 
-    if regcenters.operators_own(os.path.join(TABLES, "regcenters.tsv")):
+    centres = os.path.join(TABLES, "regcenters.tsv")
+    if regcenters.operators_own(centres):
+        # Kept, but held to the rules the build holds it to, so a rerun does not hide a fault.
+        with open(os.path.join(TABLES, "regions.tsv"), "rb") as f:
+            region_rows = regcenters.region_centres("regions.tsv", f.read())
+        with open(centres, "rb") as f:
+            fail_on(regcenters.check("regcenters.tsv", f.read(), region_rows), "regcenters.tsv")
         print("regcenters.tsv  kept (the operator's own centres, not the stand-ins)")
     else:
         centre_rows = regcenters.build(units, school_rows)

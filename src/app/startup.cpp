@@ -25,6 +25,10 @@ bool PrinterCheck(const TPrinterList &printers)
 {
     if (!NoPrinterInstalled(printers.printerNames()))
         return true;
+    // Without the print service no printer is listed, installed or not: that is said apart.
+    if (!printers.serviceRunning())
+        return ConfirmDlg(QStringLiteral("Служба друку на вашому робочому місці не працює, тому жоден принтер "
+                                         "недоступний!\rПродовжувати, незважаючи на це?"));
     return ConfirmDlg(QStringLiteral(
         "На вашому робочому місці не встановлено жодного принтера!\rПродовжувати, незважаючи на це?"));
 }

@@ -5,6 +5,7 @@
 #include "core/report/reportpainter.h"
 #include "documents/pdfexport.h"
 #include "documents/previewview.h"
+#include "documents/printsequence.h"
 #include "ui/msgdlg.h"
 #include "ui/programwindow.h"
 
@@ -167,9 +168,7 @@ void TfrmPreview::showEvent(QShowEvent *e)
 void TfrmPreview::print()
 {
     if (m_printers->printerNames().isEmpty()) {
-        ErrorDlg(QStringLiteral("На вашому робочому місці не встановлено жодного принтера, тому документ "
-                                "не можна надрукувати.\rЗбережіть його у файл PDF (кнопка «Експорт») "
-                                "і надрукуйте з іншого комп'ютера."));
+        ErrorDlg(NoPrinterMessage(*m_printers));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -184,8 +183,21 @@ void TfrmPreview::print()
 
 bool TfrmPreview::printOn(QPrinter &printer)
 {
-    if (PrintReportDocument(m_doc, printer) && printer.printerState() != QPrinter::Error)
-        return true;
+    // A job for the print service is followed there after the send: a queue that refuses or
+    // holds it leaves the applicant waiting at the printer for a card that never comes.
+    const bool queued = printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
+                        && !printer.printerName().isEmpty();
+    const int lastJob = queued ? m_printers->lastJobId(printer.printerName()) : 0;
+    if (PrintReportDocument(m_doc, printer) && printer.printerState() != QPrinter::Error) {
+        const QString trouble =
+            queued ? PrintJobMessage(m_printers->jobFate(printer.printerName(), printer.docName(), lastJob),
+                                     printer.printerName(), m_doc.title)
+                   : QString();
+        if (trouble.isEmpty())
+            return true;
+        ErrorDlg(trouble);
+        return false;
+    }
     ErrorDlg(QStringLiteral("Не вдалося надрукувати документ «%1» на принтері «%2».\rПеревірте, чи "
                             "принтер увімкнено й під'єднано, і спробуйте ще раз.")
                  .arg(m_doc.title, printer.printerName()));

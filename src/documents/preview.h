@@ -39,8 +39,9 @@ public Q_SLOTS:
     void exportPdf();  // the save dialog, then the protected file
 
 public:
-    // Prints on a printer set up by the print dialog; a print that cannot start is told to
-    // the user. Returns whether the pages went to the printer.
+    // Prints on a printer set up by the print dialog; a print that cannot start, and a job the
+    // print service refuses, holds or gives up, is told to the user. Returns whether the pages
+    // went to the printer and are coming out.
     bool printOn(QPrinter &printer);
 
 protected:

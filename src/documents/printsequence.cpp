@@ -1,5 +1,6 @@
 #include "documents/printsequence.h"
 
+#include "app/printers.h"
 #include "core/dm.h"
 #include "core/ean13.h"
 #include "core/report/report.h"
@@ -62,6 +63,44 @@ void Step300btnPrintCardClick(QAbstractButton *btnForward, const std::function<v
     MoveCursorToButton(btnForward);
     if (goForward)
         goForward();
+}
+
+QString NoPrinterMessage(const TPrinterList &printers)
+{
+    if (!printers.serviceRunning())
+        return QStringLiteral("Служба друку на вашому робочому місці не працює, тому жоден принтер недоступний і "
+                              "документ не можна надрукувати.\rЗапустіть службу друку (CUPS) або зверніться до "
+                              "адміністратора; документ можна також зберегти у файл PDF (кнопка «Експорт»).");
+    return QStringLiteral("На вашому робочому місці не встановлено жодного принтера, тому документ "
+                          "не можна надрукувати.\rЗбережіть його у файл PDF (кнопка «Експорт») "
+                          "і надрукуйте з іншого комп'ютера.");
+}
+
+QString PrintJobMessage(PrintJobFate fate, const QString &printer, const QString &document)
+{
+    const QString elsewhere = QStringLiteral("Зверніться до адміністратора робочого місця або надрукуйте "
+                                             "документ на іншому принтері.");
+    switch (fate) {
+    case PrintJobFate::Printing:
+        return {};
+    case PrintJobFate::Refused:
+        return QStringLiteral("Принтер «%1» не приймає завдань друку, тому документ «%2» не надруковано.\r")
+                   .arg(printer, document) + elsewhere;
+    case PrintJobFate::Held:
+        return QStringLiteral("Документ «%2» затримано в черзі принтера «%1»: друк призупинено, і документ "
+                              "не надрукується, доки друк не відновлять.\r").arg(printer, document) + elsewhere;
+    case PrintJobFate::Aborted:
+        return QStringLiteral("Друк документа «%2» на принтері «%1» перервано через помилку.\rПеревірте, чи "
+                              "принтер увімкнено й під'єднано, і спробуйте ще раз.").arg(printer, document);
+    case PrintJobFate::Canceled:
+        return QStringLiteral("Друк документа «%2» на принтері «%1» скасовано.\rЯкщо документ не надруковано, "
+                              "надрукуйте його ще раз.").arg(printer, document);
+    case PrintJobFate::ServiceDown:
+        return QStringLiteral("Служба друку на вашому робочому місці не працює, тому документ «%2» не надіслано "
+                              "на принтер «%1».\rЗапустіть службу друку (CUPS) або зверніться до "
+                              "адміністратора робочого місця.").arg(printer, document);
+    }
+    return {};
 }
 
 void Step310ReplaceText(QTextBrowser *Step310reSheet, const QString &Placeholder, const QString &Value)

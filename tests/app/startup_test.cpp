@@ -28,11 +28,14 @@ namespace {
 
 class TFixedPrinters : public TPrinterList {
 public:
-    explicit TFixedPrinters(QStringList names) : m_names(std::move(names)) {}
+    explicit TFixedPrinters(QStringList names, bool serviceRunning = true)
+        : m_names(std::move(names)), m_running(serviceRunning) {}
     QStringList printerNames() const override { return m_names; }
+    bool serviceRunning() const override { return m_running; }
 
 private:
     QStringList m_names;
+    bool m_running;
 };
 
 struct Stage {
@@ -97,6 +100,16 @@ TEST_F(StartupTest, PrinterQuestionOnlyWithoutARealPrinter)
     }
     TDlgAnswerer closed;  // closing the question is no consent
     EXPECT_FALSE(PrinterCheck(TFixedPrinters({})));
+}
+
+TEST_F(StartupTest, AStoppedPrintServiceIsAskedAboutAsSuch)
+{
+    TDlgAnswerer answer({mrYes});
+    EXPECT_TRUE(PrinterCheck(TFixedPrinters({}, false)));
+    ASSERT_EQ(answer.shown.size(), 1);
+    EXPECT_EQ(answer.shown[0].kind, mtConfirmation);
+    EXPECT_EQ(answer.shown[0].text, QStringLiteral("Служба друку на вашому робочому місці не працює, тому жоден "
+                                                   "принтер недоступний!\rПродовжувати, незважаючи на це?"));
 }
 
 TEST_F(StartupTest, NoToThePrinterQuestionEndsQuietly)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
@@ -277,6 +278,24 @@ TEST(DataRules, EveryRegionHasACompleteRegionalCentre)
     v.report();
     EXPECT_EQ(ProgramVersion().sampleRegCenters, standIns > 0)
         << "the build's note on stand-in centres does not match the compiled centres";
+}
+
+// The build checks an operator's regcenters.tsv against the fields of tools/check_regcenters.py
+// before compiling it in: they must be the fields the program reads, each as wide.
+TEST(DataRules, RegionalCentresCheckKnowsTheProgramsFields)
+{
+    TDM &dm = loadedDM();
+    QProcess check;
+    check.start(QStringLiteral("python3"),
+                {QStringLiteral("-B"), QStringLiteral(TERSA_SOURCE_DIR "/tools/check_regcenters.py"),
+                 QStringLiteral("--fields")});
+    ASSERT_TRUE(check.waitForFinished(60000)) << check.errorString().toStdString();
+    ASSERT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    QStringList program;
+    for (const FieldDef &f : dm.mdRegCenters->fields())
+        program << QStringLiteral("%1 %2").arg(f.name).arg(f.type == FieldType::String ? f.width : 0);
+    EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()).trimmed().toStdString(),
+              program.join(u'\n').toStdString());
 }
 
 TEST(DataRules, ExampleRowsArePresent)

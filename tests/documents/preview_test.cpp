@@ -10,10 +10,12 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 #include "app/printers.h"
 #include "documents/previewview.h"
+#include "documents/printsequence.h"
 #include "ui/msgdlg.h"
 #include <QToolBar>
 #include <QToolButton>
@@ -199,7 +201,12 @@ namespace {
 
 class TNoPrinters : public TPrinterList {
 public:
+    explicit TNoPrinters(bool serviceRunning = true) : m_running(serviceRunning) {}
     QStringList printerNames() const override { return {}; }
+    bool serviceRunning() const override { return m_running; }
+
+private:
+    bool m_running;
 };
 
 }  // namespace
@@ -220,15 +227,19 @@ TEST_F(PreviewTest, PrintingWithoutAPrinterOrAPrintThatCannotStartIsToldInUkrain
             }
     });
     closer.start(10);
-    {
+    // "Друк" in a preview given these printers: one error, and no print dialog.
+    auto printTells = [&](const TPrinterList &printers, const QString &start) {
+        TfrmPreview shown(dm->rptRegCard->prepare(), nullptr, &printers);
         TDlgAnswerer messages({mrOk});
-        preview.actPrint->trigger();
+        shown.actPrint->trigger();
         EXPECT_EQ(printDialogs, 0);
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].kind, mtError);
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("На вашому робочому місці не встановлено жодного принтера")))
-            << messages.shown[0].text.toStdString();
-    }
+        EXPECT_TRUE(messages.shown[0].text.startsWith(start)) << messages.shown[0].text.toStdString();
+    };
+    printTells(none, QStringLiteral("На вашому робочому місці не встановлено жодного принтера"));
+    // No printer listed because the print service that lists them is not running.
+    printTells(TNoPrinters(false), QStringLiteral("Служба друку на вашому робочому місці не працює"));
     {
         // A printer whose job cannot even begin (its output cannot be opened).
         QPrinter printer(QPrinter::HighResolution);
@@ -241,4 +252,20 @@ TEST_F(PreviewTest, PrintingWithoutAPrinterOrAPrintThatCannotStartIsToldInUkrain
         EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Не вдалося надрукувати документ «Картка»")))
             << messages.shown[0].text.toStdString();
     }
+}
+
+TEST(PrintJobMessageTest, EveryFateButPrintingNamesThePrinterAndTheDocument)
+{
+    const PrintJobFate told[] = {PrintJobFate::Refused, PrintJobFate::Held, PrintJobFate::Aborted,
+                                 PrintJobFate::Canceled, PrintJobFate::ServiceDown};
+    QSet<QString> texts;
+    for (PrintJobFate fate : told) {
+        const QString text = PrintJobMessage(fate, QStringLiteral("Принтер-2"), QStringLiteral("Картка"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QStringLiteral("«Принтер-2»")));
+        EXPECT_TRUE(text.contains(QStringLiteral("«Картка»")));
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), int(std::size(told)));
+    EXPECT_TRUE(PrintJobMessage(PrintJobFate::Printing, QStringLiteral("Принтер-2"), QStringLiteral("Картка")).isEmpty());
 }

@@ -1,19 +1,31 @@
 // Printing the card through the real print system: a CUPS queue "TersaPDF" with the cups-pdf
-// back end (scripts/services.sh sets it up when the tests run as root).
+// back end (scripts/services.sh sets it up when the tests run as root). The queue is shared by
+// every test that prints, so each takes it in turn, and one that stops or refuses it puts it
+// back as it found it.
 #include "fixture.h"
 #include "tools.h"
 
+#include "app/printers.h"
 #include "core/report/report.h"
 #include "documents/preview.h"
+#include "ui/msgdlg.h"
 
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <cups/cups.h>
+
+#include <unistd.h>
+
 namespace {
+
+const QString kQueue = QStringLiteral("TersaPDF");
 
 // Where cups-pdf puts a finished job: its configured folder for the user, or the one for
 // anonymous jobs.
@@ -42,26 +54,61 @@ QStringList pdfsNewerThan(const QDateTime &since)
     return out;
 }
 
+// The queue's state as lpstat tells it: whether it is enabled and whether it accepts jobs.
+QString queueState()
+{
+    return RunTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), kQueue, QStringLiteral("-a"), kQueue}).out;
+}
+
+bool queueReady()
+{
+    const QString s = queueState();
+    return s.contains(kQueue + QStringLiteral(" is idle")) && s.contains(kQueue + QStringLiteral(" accepting requests"));
+}
+
 }  // namespace
 
-class PrintTest : public DocumentsTest {};
+class PrintTest : public DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        queue = QPrinterInfo::printerInfo(kQueue);
+        if (queue.isNull())
+            GTEST_SKIP() << "no CUPS queue TersaPDF (scripts/services.sh starts one when run as root)";
+        ASSERT_TRUE(lock.lock()) << "the print queue's lock " << lock.fileName().toStdString();
+    }
 
-TEST_F(PrintTest, CardPrintsThroughTheCupsPdfQueue)
+    QPrinter *cardPrinter()
+    {
+        printer = std::make_unique<QPrinter>(queue, QPrinter::HighResolution);
+        printer->setDocName(QStringLiteral("Картка"));
+        printer->setFullPage(true);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer.get();
+    }
+
+    QPrinterInfo queue;
+    std::unique_ptr<QPrinter> printer;
+    // Across the test programs that run side by side, and the worktrees of one machine.
+    QLockFile lock{QStringLiteral("/tmp/tersa-print-queue.lock")};
+};
+
+TEST_F(PrintTest, CardPrintsThroughTheCupsPdfQueueWithoutAWord)
 {
-    const QPrinterInfo queue = QPrinterInfo::printerInfo(QStringLiteral("TersaPDF"));
-    if (queue.isNull())
-        GTEST_SKIP() << "no CUPS queue TersaPDF (scripts/services.sh starts one when run as root)";
     // A number of this run only, to tell our page from any other in the folder.
     dm->GetRegNum();
     dm->ReportVars.set(QStringLiteral("BarCode12"), AddEAN13CheckDigit(QStringLiteral("12") + dm->mdStudent->text("RegNum")));
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
-    QPrinter printer(queue, QPrinter::HighResolution);
-    const ReportDocument card = dm->rptRegCard->prepare();
-    printer.setDocName(card.title);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    ASSERT_TRUE(PrintReportDocument(card, printer));
+    TSystemPrinters system;
+    TfrmPreview preview(dm->rptRegCard->prepare(), nullptr, &system);
+    {
+        TDlgAnswerer messages;
+        ASSERT_TRUE(preview.printOn(*cardPrinter()));
+        for (const auto &m : messages.shown)
+            ADD_FAILURE() << "an ordinary job was told: " << m.text.toStdString();
+    }
 
     // The queue's filters turn the text into pictures of glyphs, so the page is recognised by
     // its barcodes: the number of this run is among them.
@@ -81,4 +128,87 @@ TEST_F(PrintTest, CardPrintsThroughTheCupsPdfQueue)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
     QFile::remove(printed);
+}
+
+TEST_F(PrintTest, AJobTheQueueRefusesOrHoldsIsToldWithItsPrinter)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "refusing and stopping the queue takes root";
+    ASSERT_TRUE(queueReady()) << queueState().toStdString();
+    struct Case {
+        const char *name;
+        QStringList set, reset;  // commands that put the queue in the case's state, and back
+        QString told;
+    } cases[] = {
+        {"a queue that refuses jobs", {QStringLiteral("cupsreject ") + kQueue}, {QStringLiteral("cupsaccept ") + kQueue},
+         QStringLiteral("Принтер «TersaPDF» не приймає завдань друку, тому документ «Картка» не надруковано.")},
+        {"a stopped queue", {QStringLiteral("cupsdisable ") + kQueue}, {QStringLiteral("cupsenable ") + kQueue},
+         QStringLiteral("Документ «Картка» затримано в черзі принтера «TersaPDF»: друк призупинено")},
+        {"a job held until released",
+         {QStringLiteral("lpadmin -p ") + kQueue + QStringLiteral(" -o job-hold-until-default=indefinite")},
+         {QStringLiteral("lpadmin -p ") + kQueue + QStringLiteral(" -R job-hold-until-default")},
+         QStringLiteral("Документ «Картка» затримано в черзі принтера «TersaPDF»: друк призупинено")},
+    };
+    TSystemPrinters system;
+    TfrmPreview preview(dm->rptRegCard->prepare(), nullptr, &system);
+    auto run = [](const QStringList &commands) {
+        for (const QString &c : commands) {
+            const QStringList words = c.split(u' ');
+            const ToolResult r = RunTool(words[0], words.mid(1));
+            EXPECT_EQ(r.exitCode, 0) << c.toStdString() << ": " << r.err.toStdString();
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            run(c.set);
+            // Whatever the case shows, the queue is put back; a held job goes before it prints
+            // again (the lock keeps other tests' jobs off the queue).
+            const auto restore = qScopeGuard([&] {
+                run({QStringLiteral("cancel -a ") + kQueue});
+                run(c.reset);
+            });
+            TDlgAnswerer messages({mrOk});
+            EXPECT_FALSE(preview.printOn(*cardPrinter()));
+            EXPECT_EQ(messages.shown.size(), 1);
+            if (!messages.shown.isEmpty()) {
+                EXPECT_EQ(messages.shown[0].kind, mtError);
+                EXPECT_TRUE(messages.shown[0].text.startsWith(c.told)) << messages.shown[0].text.toStdString();
+            }
+        }
+        ASSERT_TRUE(queueReady()) << queueState().toStdString();
+    }
+}
+
+TEST_F(PrintTest, AStoppedPrintServiceIsNotTakenForNoPrinter)
+{
+    // The service as a client sees it stopped: nothing answers at its address. Stopping the
+    // machine's own scheduler would pull it from under the programs the other tests run.
+    TSystemPrinters system;
+    TfrmPreview preview(dm->rptRegCard->prepare(), nullptr, &system);
+    QPrinter *sent = cardPrinter();  // chosen while the service still answered
+    const QTemporaryDir nowhere;
+    cupsSetServer((nowhere.path() + QStringLiteral("/cups.sock")).toUtf8().constData());
+    const auto restore = qScopeGuard([] { cupsSetServer(nullptr); });
+    {
+        TDlgAnswerer messages({mrOk});
+        preview.actPrint->trigger();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, mtError);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral(
+            "Служба друку на вашому робочому місці не працює, тому жоден принтер недоступний")))
+            << messages.shown[0].text.toStdString();
+        EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("не встановлено")));
+    }
+    {
+        TDlgAnswerer messages({mrOk});
+        EXPECT_FALSE(preview.printOn(*sent));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral(
+            "Служба друку на вашому робочому місці не працює, тому документ «Картка» не надіслано на принтер "
+            "«TersaPDF».")))
+            << messages.shown[0].text.toStdString();
+    }
+    cupsSetServer(nullptr);
+    EXPECT_TRUE(QPrinterInfo::availablePrinterNames().contains(kQueue));
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -36,6 +37,46 @@ void setUpPrinter(QPrinter &printer, const ReportDocument &doc)
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(doc.paperMm, QPageSize::Millimeter));
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+// Where Qt's print dialog leaves the print service's options it sets for a job (pages per sheet,
+// scaling, the printer's own options): a list of name and value pairs under this engine key.
+constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+bool isOn(const QString &value)
+{
+    return value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0
+           || value.compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0
+           || value.compare(QStringLiteral("on"), Qt::CaseInsensitive) == 0;
+}
+
+// What of the print dialog's choices would not print the pages at their natural size, one to a
+// sheet of their own paper, in the applicant's words; empty when nothing.
+QStringList notNaturalSizeChoices(QPrinter &printer, const QSizeF &paperMm)
+{
+    QStringList found;
+    const QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
+    for (int i = 0; i + 1 < options.size(); i += 2) {
+        const QString &name = options[i];
+        const QString &value = options[i + 1];
+        if (name == QLatin1String("number-up") && value.toInt() > 1)
+            found << QStringLiteral("%1 сторінки на аркуші").arg(value);
+        else if ((name == QLatin1String("fit-to-page") && isOn(value))
+                 || (name == QLatin1String("print-scaling") && value != QLatin1String("none") && value != QLatin1String("auto"))
+                 || ((name == QLatin1String("scaling") || name == QLatin1String("natural-scaling")) && value.toInt() != 100)
+                 || name == QLatin1String("ppi"))
+            found << QStringLiteral("зміну масштабу");
+    }
+    // The pages are drawn at their natural size: on other paper the print service would shrink
+    // them to fit, or cut them.
+    const QSizeF chosen = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+    if (qAbs(chosen.width() - paperMm.width()) > 1 || qAbs(chosen.height() - paperMm.height()) > 1)
+        found << QStringLiteral("папір іншого формату (%1, %2 × %3 мм)")
+                     .arg(printer.pageLayout().pageSize().name())
+                     .arg(qRound(chosen.width()))
+                     .arg(qRound(chosen.height()));
+    found.removeDuplicates();
+    return found;
 }
 
 }  // namespace
@@ -183,6 +224,17 @@ void TfrmPreview::print()
 
 bool TfrmPreview::printOn(QPrinter &printer)
 {
+    // The centre scans the card at its natural size: a print shrunk, several pages to a sheet or
+    // on other paper is refused before anything reaches the printer.
+    const QStringList notNatural = notNaturalSizeChoices(printer, m_doc.paperMm);
+    if (!notNatural.isEmpty()) {
+        ErrorDlg(QStringLiteral("Документ «%1» треба друкувати в натуральну величину: по одній сторінці на "
+                                "аркуші формату %2, без зміни масштабу. У вікні друку вибрано: %3.\rЗмініть "
+                                "ці параметри й надрукуйте документ знову.")
+                     .arg(m_doc.title, QPageSize(m_doc.paperMm, QPageSize::Millimeter).name(),
+                          notNatural.join(QStringLiteral(", "))));
+        return false;
+    }
     // A job for the print service is followed there after the send: a queue that refuses or
     // holds it leaves the applicant waiting at the printer for a card that never comes.
     const bool queued = printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QThread>
@@ -211,4 +212,51 @@ TEST_F(PrintTest, AStoppedPrintServiceIsNotTakenForNoPrinter)
     }
     cupsSetServer(nullptr);
     EXPECT_TRUE(QPrinterInfo::availablePrinterNames().contains(kQueue));
+}
+
+// What the print dialog can choose that would print the card other than at its natural size,
+// one page to an A4 sheet: the centre's scanner needs it whole. Such a print is refused before
+// anything reaches the queue.
+TEST_F(PrintTest, APrintThatWouldNotComeOutAtNaturalSizeIsRefused)
+{
+    struct Case {
+        const char *name;
+        QStringList options;  // as the print dialog leaves them: name, value, …
+        QPageSize paper;
+        QString told;         // nothing: the print goes
+    } cases[] = {
+        {"two pages per sheet", {QStringLiteral("number-up"), QStringLiteral("2")}, QPageSize(QPageSize::A4),
+         QStringLiteral("2 сторінки на аркуші")},
+        {"fit to page", {QStringLiteral("fit-to-page"), QStringLiteral("true")}, QPageSize(QPageSize::A4),
+         QStringLiteral("зміну масштабу")},
+        {"scaled to 70 %", {QStringLiteral("scaling"), QStringLiteral("70")}, QPageSize(QPageSize::A4),
+         QStringLiteral("зміну масштабу")},
+        {"letter paper", {}, QPageSize(QPageSize::Letter), QStringLiteral("папір іншого формату (")},
+        {"one page per sheet", {QStringLiteral("number-up"), QStringLiteral("1")}, QPageSize(QPageSize::A4), {}},
+    };
+    TSystemPrinters system;
+    TfrmPreview preview(dm->rptRegCard->prepare(), nullptr, &system);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter *p = cardPrinter();
+        p->setPageSize(c.paper);
+        p->printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), c.options);
+        const int lastJob = system.lastJobId(kQueue);
+        TDlgAnswerer messages({mrOk});
+        const bool printed = preview.printOn(*p);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(printed);
+            EXPECT_TRUE(messages.shown.isEmpty());
+            EXPECT_GT(system.lastJobId(kQueue), lastJob) << "nothing reached the queue";
+            continue;
+        }
+        EXPECT_FALSE(printed);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, mtError);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral(
+            "Документ «Картка» треба друкувати в натуральну величину: по одній сторінці на аркуші формату A4")))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(c.told)) << messages.shown[0].text.toStdString();
+        EXPECT_EQ(system.lastJobId(kQueue), lastJob) << "a refused print reached the queue";
+    }
 }

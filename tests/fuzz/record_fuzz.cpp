@@ -27,9 +27,11 @@ const qint64 kCertificateLimit = daysFromCivil({1996, 9, 1});  // born later: a 
 
 qint64 dayOf(const QVariant &date) { return daysFromCivil(fuzz::civilOf(date.toDate())); }
 
+// Any day of about 1800-2100; an input that has run out gives 01.01.1950.
 QDate anyDay(FuzzedDataProvider &in)
 {
-    return fuzz::dateOf(fuzz::civilFromDays(daysFromCivil({1800, 1, 1}) + in.ConsumeIntegralInRange(0, 110000)));
+    const qint64 v = in.ConsumeIntegralInRange(0, 110000);
+    return fuzz::dateOf(fuzz::civilFromDays(daysFromCivil({1950, 1, 1}) + (v <= 55000 ? v : 55000 - v)));
 }
 
 QString describe(const Table &st, const QDateTime &now)
@@ -69,8 +71,14 @@ void typedTexts(FuzzedDataProvider &in, Table &st)
     static const std::pair<const char *, int> fields[] = {
         {"StreetName", 50}, {"HouseNum", 20}, {"FlatNum", 10}, {"ConclusionNum", 50}};
     for (const auto &[field, width] : fields) {
-        // As the editors give it, or as any text (a surrogate pair, a letter and its marks).
-        const QString given = in.ConsumeBool() ? SanitizeSingleLine(fuzz::text(in, 160)) : fuzz::text(in, 160);
+        // As the editors give it, or as any text (a surrogate pair, a letter and its marks);
+        // mostly just about as long as the field, where a cut one unit off shows.
+        QString given = in.ConsumeBool() ? SanitizeSingleLine(fuzz::text(in, 160)) : fuzz::text(in, 160);
+        static constexpr int aroundWidth[] = {1, 0, -1, 2};
+        if (const int pick = in.ConsumeIntegralInRange(0, 4); pick < 4) {
+            const qsizetype n = width + aroundWidth[pick];
+            given = (given + QString(n, u'x')).left(n);
+        }
         st.setValue(QString::fromLatin1(field), given);
         const QString kept = st.text(QString::fromLatin1(field));
         FUZZ_CHECK(kept == fuzz::wholeBeginning(given, width),
@@ -149,26 +157,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider in(data, size);
     TDM &dm = fuzz::recordModule();
     Table &st = *dm.mdStudent;
+    // The choices of this target come first, from the input's end: the records of a short
+    // input, once its bytes run out, are then whole ones (a rare case drawn by a value the
+    // running out never gives), not all alike with a birth day missing.
     const QDate today = fuzz::dateOf(fuzz::civilFromDays(daysFromCivil({1990, 1, 1}) + in.ConsumeIntegralInRange(0, 40000)));
     const QDateTime now(today, QTime::fromMSecsSinceStartOfDay(in.ConsumeIntegralInRange(0, 86399999)));
-    if (!fuzz::fillRecord(in, dm, anyDay(in), now))
-        return 0;
-    if (in.ConsumeIntegralInRange(0, 15) == 0)
-        st.setValue("BirthDay", QVariant());  // not typed yet
-    if (!st.isNull("ConclusionDate") && in.ConsumeBool())
-        st.setValue("ConclusionDate", anyDay(in));
-    st.setValue("Translate", in.ConsumeIntegralInRange(0, 3));
-    // A language the subject's pairs do not hold (none, or one left from an earlier choice).
-    Table &subjects = *dm.mdSubjects;
-    if (in.ConsumeIntegralInRange(0, 7) == 0) {
-        const int row = in.ConsumeIntegralInRange(0, subjects.rowCount() - 1);
-        subjects.setRawValue(row, subjects.requireField("LangID"),
-                             in.ConsumeBool() ? QVariant() : QVariant(in.ConsumeIntegralInRange(0, 9)));
-    }
+    const QDate birthDay = in.ConsumeIntegralInRange(0, 15) == 15 ? QDate() : anyDay(in);  // not typed yet
+    const QDate conclusion = in.ConsumeBool() ? anyDay(in) : QDate();
+    const int translate = in.ConsumeIntegralInRange(0, 3);
     const Table &regions = *dm.mdRegions;
     const QString regionID = in.ConsumeBool() ? QStringLiteral("00")
                                               : regions.raw(in.ConsumeIntegralInRange(0, regions.rowCount() - 1), "RegID").toString();
     const bool prison = in.ConsumeBool();
+    // A language the subject's pairs do not hold (none, or one left from an earlier choice).
+    Table &subjects = *dm.mdSubjects;
+    const bool oddLanguage = in.ConsumeIntegralInRange(0, 7) == 7;
+    const int oddRow = in.ConsumeIntegralInRange(0, subjects.rowCount() - 1);
+    const QVariant oddLangID = in.ConsumeBool() ? QVariant() : QVariant(in.ConsumeIntegralInRange(0, 9));
+
+    if (!fuzz::fillRecord(in, dm, birthDay.isValid() ? birthDay : QDate(1990, 1, 1), now))
+        return 0;
+    if (!birthDay.isValid())
+        st.setValue("BirthDay", QVariant());
+    if (!st.isNull("ConclusionDate") && conclusion.isValid())
+        st.setValue("ConclusionDate", conclusion);
+    st.setValue("Translate", translate);
+    if (oddLanguage)
+        subjects.setRawValue(oddRow, subjects.requireField("LangID"), oddLangID);
     typedTexts(in, st);
 
     const QString detail = describe(st, now);

@@ -1,6 +1,7 @@
 // The full postal address of the card over the real directories: street type and place drawn
 // from their tables, street, house and flat as any text. The address is the parts joined by
-// ", " in their order, cut to the field on whole characters; the place hash is ten digits.
+// ", " in their order, cut to the field's 255 units on whole characters (as is each typed
+// part to its own field); the place hash is ten digits.
 #include "fuzzsupport.h"
 
 #include "core/dm.h"
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -22,8 +24,6 @@ TDM &dataModule()
     }();
     return *dm;
 }
-
-qsizetype characters(const QString &s) { return s.toUcs4().size(); }
 
 // The first character raised where its capital is one the record can hold, that is one that
 // SanitizeSingleLine keeps.
@@ -59,7 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     st.setValue("PostIndex", postIndex);
     dm.GetFullAddress();
 
-    // What the record kept, which may be less than what was given.
+    // What the record kept: the longest whole-character beginning of each text within its field.
+    for (const auto &[field, given, width] : {std::tuple{"StreetName", street, 50}, std::tuple{"HouseNum", house, 20},
+                                              std::tuple{"FlatNum", flat, 10}})
+        FUZZ_CHECK(st.text(QString::fromLatin1(field)) == fuzz::wholeBeginning(given, width),
+                   QString::fromLatin1(field) + u' ' + fuzz::visible(given) + QStringLiteral(" keeps ")
+                       + fuzz::visible(st.text(QString::fromLatin1(field))));
     const QString s = firstUpper(TrimmedSingleLine(st.text("StreetName")));
     const QString h = TrimmedSingleLine(st.text("HouseNum")), f = TrimmedSingleLine(st.text("FlatNum"));
     QString want;
@@ -78,13 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                .arg(fuzz::visible(street), fuzz::visible(house), fuzz::visible(flat),
                                     streetType.toString(), units.raw(unit, "TerID").toString(),
                                     fuzz::visible(got), fuzz::visible(want));
-    FUZZ_CHECK(characters(got) <= 255, detail);
-    FUZZ_CHECK(want.startsWith(got), detail);
     // Cut only where the field is full, and never inside a character.
-    if (got.size() < want.size()) {
-        FUZZ_CHECK(characters(want) > 255, detail);
-        FUZZ_CHECK(!got.back().isHighSurrogate(), detail);
-    }
+    FUZZ_CHECK(got == fuzz::wholeBeginning(want, 255), detail);
     const QString hash = st.text("PlaceHash");
     bool digits = hash.size() == 10;
     for (QChar c : hash)

@@ -1,6 +1,7 @@
 // The barcode payloads and the EAN-13 check digit, each against the rule restated from its
 // standard: a valid symbol's 13 digits, weighted 1, 3, 1, ... from the left, add up to a
-// multiple of ten; the telephone payload is ten digits; the day number counts from 30.12.1899.
+// multiple of ten; the telephone payload is ten digits; the day number counts from 30.12.1899
+// (by plain arithmetic on the calendar, over every day QDate holds).
 #include "fuzzsupport.h"
 
 #include "core/barcodes.h"
@@ -11,17 +12,9 @@
 
 namespace {
 
-bool asciiDigits(QStringView s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 void checkDigit(const QString &text)
 {
-    const QString twelve = (text + QString(12, u'0')).left(12);
+    const QString want = fuzz::ean13(text);
     QString got;
     bool thrown = false;
     try {
@@ -30,39 +23,19 @@ void checkDigit(const QString &text)
         thrown = true;
         FUZZ_CHECK(!e.message().isEmpty(), fuzz::visible(text));
     }
-    const QString detail = QStringLiteral("text %1 gives %2").arg(fuzz::visible(text), fuzz::visible(got));
-    FUZZ_CHECK(thrown == !asciiDigits(twelve), detail);
-    if (!thrown) {
-        FUZZ_CHECK(fuzz::validEan13(got), detail);
-        FUZZ_CHECK(got.startsWith(twelve), detail);
-    }
-}
-
-// The rule of the telephone barcode, written out the long way.
-QString expectedPhonePayload(const QString &phones)
-{
-    const qsizetype semi = phones.indexOf(u';');
-    const QString taken = semi >= 5 ? phones.left(semi) : phones.left(10);
-    if (taken.isEmpty() || !asciiDigits(taken))
-        return QString(10, u'0');
-    // The number must fit a signed 32-bit integer; leading zeros do not count, but stay.
-    qsizetype lead = 0;
-    while (lead < taken.size() - 1 && taken[lead] == u'0')
-        ++lead;
-    const QString significant = taken.mid(lead);
-    if (significant.size() > 10 || significant.toLongLong() > 2147483647LL)
-        return QString(10, u'0');
-    return (QString(10, u'0') + taken).right(10);
+    const QString detail = QStringLiteral("text %1 gives %2, not %3")
+                               .arg(fuzz::visible(text), fuzz::visible(got), fuzz::visible(want));
+    FUZZ_CHECK(thrown == want.isEmpty(), detail);
+    FUZZ_CHECK(got == want, detail);
 }
 
 void phone(const QString &phones)
 {
     const QString got = PhonePayload(phones);
-    const QString want = expectedPhonePayload(phones);
+    const QString want = fuzz::phonePayload(phones);
     const QString detail = QStringLiteral("phones %1 gives %2, not %3")
                                .arg(fuzz::visible(phones), fuzz::visible(got), fuzz::visible(want));
     FUZZ_CHECK(got == want, detail);
-    FUZZ_CHECK(fuzz::validEan13(AddEAN13CheckDigit(QStringLiteral("18") + got)), detail);
 }
 
 void dayNumber(qint64 julianDay)
@@ -73,15 +46,15 @@ void dayNumber(qint64 julianDay)
         FUZZ_CHECK(got.isEmpty(), got);
         return;
     }
-    const qint64 days = julianDay - QDate(1899, 12, 30).toJulianDay();
+    const qint64 days = fuzz::daysFromCivil(fuzz::civilOf(date)) - fuzz::daysFromCivil({1899, 12, 30});
     const QString detail = QStringLiteral("%1 gives %2").arg(date.toString(Qt::ISODate), got);
     if (days < 0) {  // before day 0 there is no day number to give
         FUZZ_CHECK(got.startsWith(u'-'), detail);
         return;
     }
     // Five digits: a number below 10000 with leading zeros, a longer one cut to its first five.
-    FUZZ_CHECK(got.size() == 5 && got.toLongLong() == (days < 100000 ? days : QString::number(days).left(5).toLongLong()),
-               detail);
+    const QString digits = QString::number(days);
+    FUZZ_CHECK(got == (digits.size() < 5 ? QString(5 - digits.size(), u'0') + digits : digits.left(5)), detail);
 }
 
 void drawn(const QString &twelveDigits, bool showDigits, bool spoil)

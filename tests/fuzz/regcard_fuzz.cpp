@@ -1,8 +1,9 @@
 // The registration card over a random record of the kind the wizard lets through: rows drawn
 // from the real directories, texts typed into the one-line fields, dates and numbers within
 // the steps' rules. Every text the card places stays within its box, the main block ends
-// above the foot block, nothing leaves the page, and the six barcodes are 13 digits with a
-// correct check digit, the same on their symbols and digits fields.
+// above the foot block, nothing leaves the page, and the six barcodes carry the record's values
+// (as the record target works them out), the same on their symbols and digits fields.
+#include "fuzzrecord.h"
 #include "fuzzsupport.h"
 
 #include "core/dm.h"
@@ -11,119 +12,11 @@
 #include "core/report/reportcheck.h"
 #include "core/report/reportmetrics.h"
 #include "core/steprules.h"
-#include "core/textcut.h"
-#include "core/textinput.h"
-
-#include <QRegularExpression>
-
-#include <memory>
 
 namespace {
 
 // The day the fuzzed applicant registers: fixed, so that every input replays the same way.
 const QDateTime kNow(QDate(2013, 3, 1), QTime(12, 0));
-
-TDM &dataModule()
-{
-    static const std::unique_ptr<TDM> dm = [] {
-        fuzz::guiApp();
-        auto dm = std::make_unique<TDM>();
-        dm->openAll();
-        return dm;
-    }();
-    return *dm;
-}
-
-int anyRow(FuzzedDataProvider &in, const Table &t) { return in.ConsumeIntegralInRange(0, t.rowCount() - 1); }
-
-QString digits(FuzzedDataProvider &in, int n, const char *alphabet = "0123456789")
-{
-    const std::string a(alphabet);
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QChar(u'\0' + a[in.ConsumeIntegralInRange<size_t>(0, a.size() - 1)]);
-    return s;
-}
-
-// What a one-line editor of the step keeps of a typed or pasted text.
-void typed(Table &st, const char *field, const QString &text)
-{
-    const QString name = QString::fromLatin1(field);
-    st.setValue(name, cutToWholeChars(SanitizeSingleLine(text), st.fields()[st.requireField(name)].width));
-}
-
-// The current row of a directory, as the print sequence positions it.
-QVariant positioned(FuzzedDataProvider &in, Table &t, const char *key)
-{
-    const int row = anyRow(in, t);
-    t.setCurrentRow(row);
-    return t.raw(row, QString::fromLatin1(key));
-}
-
-// Returns false for a record the steps would refuse.
-bool fillRecord(FuzzedDataProvider &in, TDM &dm)
-{
-    Table &st = *dm.mdStudent;
-    st.setValue("RegNum", digits(in, 10));
-    const QVariant regType = dm.mdRegTypes->raw(anyRow(in, *dm.mdRegTypes), "RegTypeID");
-    st.setValue("RegType", regType);
-    st.setValue("SCID", QVariant());
-    if (regType.toInt() == 101 || regType.toInt() == 104) {
-        const Table &schools = *dm.mdSchools;
-        const int isPrison = regType.toInt() == 104;
-        for (int tries = 0; tries < 20 && st.isNull("SCID"); ++tries) {
-            const int row = anyRow(in, schools);
-            if (schools.raw(row, "IsPrison").toInt() == isPrison)
-                st.setValue("SCID", schools.raw(row, "EOID"));
-        }
-        if (st.isNull("SCID"))
-            return false;
-    }
-    st.setValue("DocType", positioned(in, *dm.mdDocTypes, "DocTypeID"));
-    st.setValue("BullLang", positioned(in, *dm.mdStudyLangs, "LangID"));
-    positioned(in, *dm.mdRegCenters, "RCID");
-
-    const QDate birth = QDate(1900, 1, 1).addDays(in.ConsumeIntegralInRange(0, 41000));
-    const QString birthText = birth.toString(QStringLiteral("dd.MM.yyyy"));
-    if (!BirthDateRefusal(birthText, kNow).isEmpty() || BirthCertRefused(birth, st.value("DocType")))
-        return false;
-    st.setValue("BirthDay", DateValueOf(birthText));
-
-    const int phoneLength = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange(5, 26);
-    st.setValue("Phones", digits(in, phoneLength, "0123456789;"));
-
-    const Table &units = *dm.mdKOATUU;
-    st.setValue("TerPlace", units.raw(anyRow(in, units), "TerID"));
-    st.setValue("PostIndex", digits(in, 5));
-    st.setValue("StreetType", dm.mdStreetTypes->raw(anyRow(in, *dm.mdStreetTypes), "StTypeID"));
-    typed(st, "StreetName", fuzz::text(in, 120));
-    typed(st, "HouseNum", fuzz::text(in, 40));
-    typed(st, "FlatNum", fuzz::text(in, 30));
-
-    const QVariant umovi = positioned(in, *dm.mdUmovi, "UMID");
-    st.setValue("Umovi", umovi);
-    st.setValue("ConclusionNum", QVariant());
-    st.setValue("ConclusionDate", QVariant());
-    if (umovi.toInt() != 0) {
-        typed(st, "ConclusionNum", fuzz::text(in, 120));
-        const QDate given = birth.addDays(in.ConsumeIntegralInRange<qint64>(0, birth.daysTo(kNow.date())));
-        st.setValue("ConclusionDate", given);
-    }
-
-    // Up to six subjects ticked, each with a language its pairs allow.
-    Table &subjects = *dm.mdSubjects;
-    const int checked = subjects.requireField("Checked"), lang = subjects.requireField("LangID");
-    for (int r = 0; r < subjects.rowCount(); ++r) {
-        const bool tick = in.ConsumeIntegralInRange(0, 3) == 0;
-        subjects.setRawValue(r, checked, tick ? 1 : 0);
-        const QList<int> pairs = dm.mdSubjLangTrans->rowsWithValue("SubjID", subjects.raw(r, "SubjID"));
-        subjects.setRawValue(r, lang, pairs.isEmpty() ? QVariant(0)
-                                                       : dm.mdSubjLangTrans->raw(
-                                                             pairs[in.ConsumeIntegralInRange<qsizetype>(0, pairs.size() - 1)],
-                                                             "LangID"));
-    }
-    return true;
-}
 
 constexpr double kSlackMm = 0.05;
 
@@ -189,8 +82,14 @@ void checkText(const ReportItem &it, const QSizeF &printable)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    TDM &dm = dataModule();
-    if (!fillRecord(in, dm))
+    fuzz::guiApp();
+    TDM &dm = fuzz::recordModule();
+    const QDate birth = QDate(1900, 1, 1).addDays(in.ConsumeIntegralInRange(0, 41000));
+    if (!fuzz::fillRecord(in, dm, birth, kNow))
+        return 0;
+    // A record the steps refuse never reaches the card.
+    if (!BirthDateRefusal(birth.toString(QStringLiteral("dd.MM.yyyy")), kNow).isEmpty()
+        || BirthCertRefused(birth, dm.mdStudent->value("DocType")))
         return 0;
     dm.GetSelectedSubjs();
     dm.GetFullAddress();
@@ -232,7 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(it.r.bottom() <= kRegCardFootTop + kSlackMm, describe(it));
     }
     FUZZ_CHECK(barcodes == 7, QString::number(barcodes));  // six, and barcode 12 once more turned
-    for (const char *var : {"BarCode12", "BarCode13", "BarCode15", "BarCode17", "BarCode18", "BarCode19"})
-        FUZZ_CHECK(fuzz::validEan13(dm.ReportVars.text(QString::fromLatin1(var))), QString::fromLatin1(var));
+    // The values printed are the record's (the record target checks the same over more records).
+    const QMap<QString, QString> want = fuzz::expectedBarcodes(dm);
+    FUZZ_CHECK(want.size() == 6, QString::number(want.size()));
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        FUZZ_CHECK(dm.ReportVars.text(it.key()) == it.value(), it.key() + u' ' + dm.ReportVars.text(it.key()) + u' ' + it.value());
     return 0;
 }

@@ -1,10 +1,14 @@
 // The typed-value rules of the data steps against their plain statements: a date is two, two
-// and four ASCII digits with dots and a real calendar day; a telephone is 5 to 26 digits and
-// ";" (or nothing); a postal code is five digits. What a step accepts must also be printable.
+// and four ASCII digits with dots and a real day of the calendar (worked out by plain
+// arithmetic), a birth day one of [01.01.1900, today], a conclusion day one of [birth, today];
+// a telephone is 5 to 26 digits and ";" (or nothing); a postal code is five digits. What a step
+// accepts must also be printable.
 #include "fuzzsupport.h"
 
 #include "core/barcodes.h"
 #include "core/steprules.h"
+
+#include <optional>
 
 namespace {
 
@@ -20,11 +24,15 @@ bool datePattern(const QString &s)
     return true;
 }
 
-QDate calendarDay(const QString &s)
+// The day the text names, when it has the shape and the day is in the calendar.
+std::optional<fuzz::CivilDay> calendarDay(const QString &s)
 {
     if (!datePattern(s))
-        return {};
-    return QDate(s.mid(6, 4).toInt(), s.mid(3, 2).toInt(), s.left(2).toInt());
+        return std::nullopt;
+    const fuzz::CivilDay d{s.mid(6, 4).toInt(), s.mid(3, 2).toInt(), s.left(2).toInt()};
+    if (!fuzz::realDay(d.year, d.month, d.day))
+        return std::nullopt;
+    return d;
 }
 
 void dates(const QString &typed, const QDateTime &now, const QVariant &birthDay)
@@ -33,29 +41,39 @@ void dates(const QString &typed, const QDateTime &now, const QVariant &birthDay)
                                .arg(fuzz::visible(typed), now.toString(Qt::ISODate),
                                     birthDay.toDate().toString(Qt::ISODate));
     FUZZ_CHECK(FitsDatePattern(typed) == datePattern(typed), detail);
-    const QDate day = calendarDay(typed);
-    FUZZ_CHECK(ParseTypedDate(typed) == day, detail);
-    FUZZ_CHECK(DateValueOf(typed) == (day.isValid() ? QVariant(day) : QVariant()), detail);
+    const std::optional<fuzz::CivilDay> day = calendarDay(typed);
+    // The year 0000 fits the pattern but is no year of the calendar the dates are read in.
+    const bool real = day && day->year > 0;
+    const QDate parsed = ParseTypedDate(typed);
+    FUZZ_CHECK(parsed.isValid() == real, detail);
+    if (real)
+        FUZZ_CHECK(fuzz::civilOf(parsed).year == day->year && parsed.month() == day->month && parsed.day() == day->day,
+                   detail);
+    FUZZ_CHECK(DateValueOf(typed) == (real ? QVariant(parsed) : QVariant()), detail);
 
+    // Refused exactly when given and not a real day in [01.01.1900, today]: the text that does
+    // not fit the pattern with one message, the day not in the calendar with the other.
+    const qint64 today = fuzz::daysFromCivil(fuzz::civilOf(now.date()));
+    const qint64 d = real ? fuzz::daysFromCivil(*day) : 0;
     const QString birth = BirthDateRefusal(typed, now);
-    if (typed.isEmpty()) {
-        FUZZ_CHECK(birth.isEmpty(), detail);
-    } else if (birth.isEmpty()) {
-        // Accepted: a real day, not after today, and one the card's barcode 15 can carry.
-        FUZZ_CHECK(day.isValid() && day <= now.date(), detail);
-        FUZZ_CHECK(DayNumberText(day).size() == 5, detail);
-    } else {
-        FUZZ_CHECK(birth == StepMsg::BadDate || birth == StepMsg::BadDateText, detail + u' ' + birth);
-    }
+    const QString wantBirth = typed.isEmpty() ? QString()
+                              : !datePattern(typed) ? StepMsg::BadDate
+                              : !real ? StepMsg::BadDateText
+                              : d < fuzz::daysFromCivil({1900, 1, 1}) || d > today ? StepMsg::BadDate
+                                                                                   : QString();
+    FUZZ_CHECK(birth == wantBirth, detail + u' ' + birth);
+    // What the step accepts, barcode 15 can carry.
+    if (!typed.isEmpty() && birth.isEmpty())
+        FUZZ_CHECK(DayNumberText(parsed).size() == 5, detail);
 
     const QString conclusion = ConclusionDateRefusal(typed, birthDay, now);
-    if (!typed.isEmpty() && conclusion.isEmpty()) {
-        FUZZ_CHECK(day.isValid() && day <= now.date(), detail);
-        FUZZ_CHECK(!birthDay.isValid() || day >= birthDay.toDate(), detail);
-    }
-    // Every real day between the birth and today is accepted as a conclusion date.
-    if (day.isValid() && day <= now.date() && (!birthDay.isValid() || day >= birthDay.toDate()))
-        FUZZ_CHECK(conclusion.isEmpty(), detail + u' ' + conclusion);
+    const bool afterBirth = birthDay.isNull() || d >= fuzz::daysFromCivil(fuzz::civilOf(birthDay.toDate()));
+    const QString wantConclusion = typed.isEmpty() ? QString()
+                                   : !datePattern(typed) ? StepMsg::BadDate
+                                   : !real ? StepMsg::BadDateText
+                                   : !afterBirth || d > today ? StepMsg::BadDate
+                                                              : QString();
+    FUZZ_CHECK(conclusion == wantConclusion, detail + u' ' + conclusion);
 }
 
 void phone(const QString &typed)
@@ -84,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QDateTime now(today, QTime::fromMSecsSinceStartOfDay(in.ConsumeIntegralInRange(0, 86399999)));
     const QVariant birthDay = in.ConsumeBool() ? QVariant(QDate(1800, 1, 1).addDays(in.ConsumeIntegralInRange(0, 110000)))
                                                : QVariant();
-    const int kind = in.ConsumeIntegralInRange(0, 2);
+    const int kind = in.ConsumeIntegralInRange(0, 3);
+    if (kind == 3) {  // a day of years 1700-2200 typed as the steps ask
+        dates(fuzz::typedDay(fuzz::civilFromDays(fuzz::daysFromCivil({1700, 1, 1}) + in.ConsumeIntegralInRange(0, 183000))),
+              now, birthDay);
+        return 0;
+    }
     const QString typed = fuzz::text(in, 40);
     if (kind == 0)
         dates(typed, now, birthDay);

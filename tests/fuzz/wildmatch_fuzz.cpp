@@ -1,7 +1,10 @@
 // The wildcard matcher of the pickers' filters (one-off and with the mask worked out once) against a plain dynamic-programming matcher of
-// the same rule: "?" one character, "*" any run, the whole text, case folded by upper case.
+// the same rule: "?" one character, "*" any run, the whole text, case folded by upper case. And
+// the pickers' incremental search: a name found by the start of its text or of its name proper
+// (after a settlement's kind or a school's legal form), case and apostrophes aside.
 #include "fuzzsupport.h"
 
+#include "core/namesearch.h"
 #include "core/wildmatch.h"
 
 #include <vector>
@@ -40,11 +43,66 @@ bool referenceMatch(const QString &text, const QString &mask, bool ignoreCase)
     return can[size_t(m)];
 }
 
+bool apostrophe(QChar c)
+{
+    return c == u'\'' || c == u'`' || c == u'\u02BB' || c == u'\u02BC' || c == u'\u2018' || c == u'\u2019';
+}
+
+// Case and the spelling of the apostrophe left out, one UTF-16 unit at a time.
+QString folded(const QString &s)
+{
+    QString out;
+    for (QChar c : s)
+        out += apostrophe(c) ? QChar(u'\'') : c.toCaseFolded();
+    return out;
+}
+
+const QString kKinds[] = {QStringLiteral("с-ще "), QStringLiteral("смт "), QStringLiteral("с."), QStringLiteral("м."),
+                          QStringLiteral("Комунальний заклад")};
+
+// A name is found by the start of its whole text, or by the start of what follows the first
+// kind or legal form it begins with and the blanks and quotes after that (when anything does).
+bool referenceSearch(const QString &name, const QString &typed)
+{
+    const QString n = folded(name), t = folded(typed);
+    if (n.startsWith(t))
+        return true;
+    for (const QString &kind : kKinds) {
+        if (!n.startsWith(folded(kind)))
+            continue;
+        qsizetype i = kind.size();
+        while (i < name.size() && (name[i].isSpace() || QStringLiteral("\"\u00AB\u201C\u201E\u201D'").contains(name[i])))
+            ++i;
+        return i < name.size() && n.mid(i).startsWith(t);
+    }
+    return false;
+}
+
+void nameSearch(FuzzedDataProvider &in)
+{
+    // A kind or legal form in front often enough, in any case, with a quote or blank after it.
+    QString name;
+    if (in.ConsumeBool()) {
+        name = kKinds[in.ConsumeIntegralInRange(0, 4)];
+        if (in.ConsumeBool())
+            name = name.toUpper();
+        name += QStringLiteral(" \"\u00AB").mid(in.ConsumeIntegralInRange(0, 3), 1);
+    }
+    name += fuzz::text(in, 60);
+    const QString typed = fuzz::text(in, 20);
+    FUZZ_CHECK(SearchNameMatches(name, typed) == referenceSearch(name, typed),
+               QStringLiteral("name %1, typed %2").arg(fuzz::visible(name), fuzz::visible(typed)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
+    if (in.ConsumeIntegralInRange(0, 3) == 0) {
+        nameSearch(in);
+        return 0;
+    }
     const bool ignoreCase = in.ConsumeBool();
     const QString mask = fuzz::text(in, 120);
     const QString text = fuzz::text(in, 400);

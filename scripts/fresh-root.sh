@@ -65,6 +65,10 @@ run)
     bash -c '
       set -e
       r=$1; nbinds=$2; shift 2
+      # The root is a mount of its own, as in a container: a command inside may then make a
+      # mount namespace of its own with private propagation (unshare --mount), which needs "/"
+      # to be a mount point.
+      mount --rbind "$r" "$r"
       mountpoint -q "$r/proc" || mount --rbind /proc "$r/proc"
       mount --bind /dev "$r/dev"
       mount --bind /dev/pts "$r/dev/pts"

@@ -25,6 +25,13 @@ thread_local const TThreadWindow *tCurrentWindow = nullptr;
 
 std::atomic<int64_t> gWaitTimeoutMs{20000};
 
+// How long a call waits, on a stalled server, for the stuck thread to move again before it gives
+// up at once: a fiftieth of the time-out.
+std::chrono::milliseconds StallProbe()
+{
+    return std::chrono::milliseconds(gWaitTimeoutMs.load() / 50);
+}
+
 // Process-wide events, signalled while free: "EventAllocateTThreadWindow" serialises window
 // creation among all thread windows, "EventMakeTThreadWindow" binding a window to its object.
 TEventGroup &ProcessEvents()
@@ -145,7 +152,7 @@ TThreadWindow::TStop TThreadWindow::StopThread()
     fTerminated = true;
     PostThreadMessage({});
     const bool ownThread = tCurrentWindow == this;
-    if (!ownThread && !TServerStall::Holds()) {
+    if (!ownThread && !TServerStall::Holds(StallProbe())) {
         const uint64_t before = *fProgress;
         if (!fChannel.WaitClosed(std::chrono::steady_clock::now() + WaitTimeout()))
             TServerStall::WaitRanOut(fProgress, before);
@@ -560,7 +567,7 @@ intptr_t TThreadWindow::PerformRequest(uint32_t Msg, uintptr_t WParam, intptr_t 
             throw EThreadWindow(TimeOutText());
         return DirectMessage(Msg, WParam, LParam);
     }
-    if (TServerStall::Holds())
+    if (TServerStall::Holds(StallProbe()))
         throw EThreadWindow(TimeOutText());
     sent = MarshalRequest(Msg, WParam, LParam);
     intptr_t answer = -1;

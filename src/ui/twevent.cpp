@@ -3,6 +3,7 @@
 #include "ui/threadwindow.h"
 
 #include <algorithm>
+#include <thread>
 
 void TEvent::SetEvent()
 {
@@ -79,14 +80,22 @@ void TServerStall::WaitRanOut(const TThreadProgress &progress, uint64_t before)
     s.at = before;
 }
 
-bool TServerStall::Holds()
+bool TServerStall::Holds(std::chrono::steady_clock::duration probe)
 {
     StuckThread &s = Stuck();
-    std::lock_guard lock(s.lock);
-    if (!s.progress)
-        return false;
-    if (s.progress->load() == s.at)
-        return true;
-    s.progress.reset();
-    return false;
+    const auto until = std::chrono::steady_clock::now() + probe;
+    for (;;) {
+        {
+            std::lock_guard lock(s.lock);
+            if (!s.progress)
+                return false;
+            if (s.progress->load() != s.at) {
+                s.progress.reset();
+                return false;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }

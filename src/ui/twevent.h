@@ -78,6 +78,8 @@ class TServerStall {
 public:
     // A wait for the thread of `progress` ran out; `before`: its count when the wait began.
     static void WaitRanOut(const TThreadProgress &progress, uint64_t before);
-    // True while the thread found stuck has not moved on.
-    static bool Holds();
+    // True while the thread found stuck has not moved on within `probe`: a server that has just
+    // come back is given that long for the thread to move again, so the first call after a stall
+    // is not failed for a stall that is over.
+    static bool Holds(std::chrono::steady_clock::duration probe);
 };

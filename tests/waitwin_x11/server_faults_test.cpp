@@ -206,6 +206,13 @@ TEST_F(WaitWinBadServer, ReadsAreAnsweredWhileTheServerIsStalled)
     // Painted, and done with the painting (a request is answered only after it): a picture
     // still being sent would wait for the server, as any output to it must.
     ASSERT_TRUE(WaitUntil([&] { return x.Viewable(w->WND()) && w->PaintStats().Paints > 0; }));
+    // And no paint still to come: the first may be followed by another when the window is
+    // exposed, and a loaded machine puts that later.
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto paints = w->PaintStats().Paints;
+        std::this_thread::sleep_for(300ms);
+        return w->PaintStats().Paints == paints;
+    }));
     ASSERT_EQ(w->Text(), QStringLiteral("Зачекайте"));
     WhileStalled(4s, [&] {
         int answered = 0;
